@@ -1,0 +1,142 @@
+#include "model/TeapotMeshGenerator.h"
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "model/PatchTables.h"
+#include "model/ShapeConstruction.h"
+#include "model/TeapotProperties.h"
+#include "model/Tessellation.h"
+
+namespace {
+
+constexpr uint32_t kQuadsPerRow = kGridSize - 1;
+constexpr std::size_t kPatchTriangleIndexCount = kPatchCount * kQuadsPerRow * kQuadsPerRow * 6;
+
+// The bottom ring (patches 8-11) leaves the teapot open below; its last grid row is closed by
+// a fan around the mean of that row.
+constexpr uint32_t kBottomFirstPatch = 8;
+constexpr uint32_t kBottomPatchEnd = 12;
+constexpr uint32_t kBottomRowStart = (kGridSize - 1) * kGridSize;
+constexpr uint32_t kBottomCentreIndex = static_cast<uint32_t>(kSurfaceVertexCount);
+constexpr std::size_t kBottomRowVertexCount = (kBottomPatchEnd - kBottomFirstPatch) * kGridSize;
+constexpr std::size_t kBottomFanIndexCount = (kBottomPatchEnd - kBottomFirstPatch) * (kGridSize - 2) * 6;
+
+constexpr std::size_t kStripIndicesPerPatch = (kPointsPerPatch - 1) * 2 + 1;
+constexpr std::size_t kControlNetIndexCount = kPatchCount * kStripIndicesPerPatch;
+
+// Two triangles per grid cell: (r, c)-(r, c+1)-(r+1, c+1) and (r+1, c+1)-(r+1, c)-(r, c).
+std::vector<uint32_t> buildSurfaceIndices()
+{
+    std::vector<uint32_t> indices(kPatchTriangleIndexCount);
+    std::size_t next = 0;
+    for (uint32_t p = 0; p < kPatchCount; ++p) {
+        for (uint32_t r = 0; r < kQuadsPerRow; ++r) {
+            for (uint32_t c = 0; c < kQuadsPerRow; ++c) {
+                const uint32_t a = kVerticesPerPatch * p + kGridSize * r + c;
+                for (uint32_t index : {a, a + 1, a + kGridSize + 1, a + kGridSize + 1, a + kGridSize, a}) {
+                    indices[next++] = index;
+                }
+            }
+        }
+    }
+    return indices;
+}
+
+Vertex bottomCentre(const std::vector<Vertex>& surfaceVertices)
+{
+    std::array<float, 3> pos{0.0f, 0.0f, 0.0f};
+    std::array<float, 3> color{0.0f, 0.0f, 0.0f};
+    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
+        for (uint32_t c = 0; c < kGridSize; ++c) {
+            const Vertex& vertex = surfaceVertices[kVerticesPerPatch * q + kBottomRowStart + c];
+            for (std::size_t k = 0; k < 3; ++k) {
+                pos[k] += vertex.pos[k];
+                color[k] += vertex.color[k];
+            }
+        }
+    }
+    const float count = static_cast<float>(kBottomRowVertexCount);
+    for (std::size_t k = 0; k < 3; ++k) {
+        pos[k] /= count;
+        color[k] /= count;
+    }
+    return Vertex{pos, color, {0.0f, 0.0f}};
+}
+
+// Each inner vertex X of a bottom row adds the triangles over both of its segments, so inner
+// segments are covered twice and the first and last segment of each patch once.
+void appendBottomFan(std::vector<Vertex>& surfaceVertices, std::vector<uint32_t>& surfaceIndices)
+{
+    surfaceVertices.push_back(bottomCentre(surfaceVertices));
+    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
+        const uint32_t rowStart = kVerticesPerPatch * q + kBottomRowStart;
+        for (uint32_t x = rowStart + 1; x < rowStart + kGridSize - 1; ++x) {
+            for (uint32_t index : {x - 1, x, kBottomCentreIndex, kBottomCentreIndex, x, x + 1}) {
+                surfaceIndices.push_back(index);
+            }
+        }
+    }
+}
+
+void colourControlNet(std::vector<Vertex>& controlVertices)
+{
+    for (uint32_t p = 0; p < kPatchCount; ++p) {
+        const float shade = patchShade(p);
+        for (std::size_t k = 0; k < kPointsPerPatch; ++k) {
+            controlVertices[kPointsPerPatch * p + k].color = {shade, 0.0f, 0.8f};
+        }
+    }
+}
+
+// One line strip per patch through its 16 points in table order, ended by a restart index.
+std::vector<uint32_t> buildControlNetIndices()
+{
+    std::vector<uint32_t> indices(kControlNetIndexCount);
+    std::size_t next = 0;
+    for (uint32_t p = 0; p < kPatchCount; ++p) {
+        const uint32_t base = static_cast<uint32_t>(kPointsPerPatch) * p;
+        for (uint32_t k = 0; k + 1 < kPointsPerPatch; ++k) {
+            indices[next++] = base + k;
+            indices[next++] = base + k + 1;
+        }
+        indices[next++] = kRestartIndex;
+    }
+    return indices;
+}
+
+} // namespace
+
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
+{
+    // One shared reference for the whole generation.
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+
+    std::vector<Vertex> controlPoints(controlPointTable.begin(), controlPointTable.end());
+    std::vector<Vertex> surfaceVertices;
+    surfaceVertices.reserve(kSurfaceVertexCount + 1); // room for the bottom centre
+    surfaceVertices.resize(kSurfaceVertexCount);
+    std::vector<Vertex> controlVertices(kControlVertexCount, Vertex{});
+
+    std::cout << std::endl;
+    constructShape(*properties, controlPoints, surfaceVertices, controlVertices);
+    std::cout << std::endl;
+
+    std::vector<uint32_t> surfaceIndices = buildSurfaceIndices();
+    std::vector<uint32_t> controlNetIndices;
+    if (properties->showControlPoints.load()) {
+        colourControlNet(controlVertices);
+        controlNetIndices = buildControlNetIndices();
+    } else {
+        controlVertices.clear();
+    }
+    surfaceIndices.reserve(kPatchTriangleIndexCount + kBottomFanIndexCount);
+    appendBottomFan(surfaceVertices, surfaceIndices);
+
+    // Replaced only now, so that a failure above leaves the previous mesh in place.
+    vertexLists[kControlNetList] = std::move(controlVertices);
+    indexLists[kControlNetList] = std::move(controlNetIndices);
+    vertexLists[kSurfaceList] = std::move(surfaceVertices);
+    indexLists[kSurfaceList] = std::move(surfaceIndices);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "model/Vertex.h"
+
+// Rebuilds the teapot from the shared TeapotProperties and replaces both lists of both arrays:
+// list 0 the surface (11,201 vertices, 61,080 triangle indices), list 1 the control net
+// (448 vertices, 868 strip indices) or empty when the control points are hidden. Prints the
+// generation's console lines. On an exception the lists keep their previous contents.
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists);

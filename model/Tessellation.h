@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/PatchTables.h"
+#include "model/Vertex.h"
+
+// Every patch is evaluated on a 20 x 20 grid: vertex 400p + 20r + c is grid row r, column c.
+constexpr uint32_t kGridSize = 20;
+constexpr uint32_t kVerticesPerPatch = kGridSize * kGridSize;
+constexpr std::size_t kSurfaceVertexCount = kPatchCount * kVerticesPerPatch;
+constexpr std::size_t kControlVertexCount = kPatchIndexCount;
+
+// Tint of patch p in the surface and control-net colours: p / 28, divided in double.
+float patchShade(uint32_t patch);
+
+// Cubic Bernstein basis function B(i, t), i in 0..3, in single precision.
+float bernstein(int i, float t);
+
+// Evaluates patches first .. last - 1 into surfaceVertices (coloured by patch) and copies their
+// control points into controlVertices. The lists must already hold kSurfaceVertexCount and
+// kControlVertexCount records; throws std::invalid_argument otherwise or for a bad range.
+void tessellatePatches(uint32_t first, uint32_t last, std::vector<Vertex>& surfaceVertices,
+                       std::vector<Vertex>& controlVertices, const std::vector<Vertex>& controlPoints,
+                       const PatchIndexTable& patchIndices);
