@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/ContinuityReport.h"
 #include "model/PatchTables.h"
 #include "model/ShapeConstruction.h"
 #include "model/TeapotProperties.h"
@@ -122,6 +123,9 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
     std::cout << std::endl;
     constructShape(*properties, controlPoints, surfaceVertices, controlVertices);
     std::cout << std::endl;
+    if (properties->verifyContinuity.load()) {
+        reportContinuity(properties->verifyClass.load(), controlPoints, patchIndices);
+    }
 
     std::vector<uint32_t> surfaceIndices = buildSurfaceIndices();
     std::vector<uint32_t> controlNetIndices;
