@@ -38,6 +38,64 @@ void checkTessellationArguments(uint32_t first, uint32_t last, const std::vector
     }
 }
 
+constexpr float kSurfaceBlue = 0.8f;
+
+// weights[i][k] = B(i, k / 19): the same values every vertex would compute, computed once.
+using BernsteinTable = std::array<std::array<float, kGridSize>, kDegree + 1>;
+
+// One coordinate axis per array, one control point per element, so the row loop vectorises.
+using PatchPoints = std::array<std::array<float, kPointsPerPatch>, 3>;
+
+// Positions of one grid row, one axis per array, one grid column per element.
+using GridRow = std::array<std::array<float, kGridSize>, 3>;
+
+BernsteinTable makeBernsteinTable()
+{
+    BernsteinTable table{};
+    for (int i = 0; i <= kDegree; ++i) {
+        for (uint32_t k = 0; k < kGridSize; ++k) {
+            table[i][k] = bernstein(i, gridParameter(k));
+        }
+    }
+    return table;
+}
+
+// Copies the patch's control points into controlVertices and returns their positions by axis.
+PatchPoints gatherPatchPoints(uint32_t patch, std::vector<Vertex>& controlVertices,
+                              const std::vector<Vertex>& controlPoints, const PatchIndexTable& patchIndices)
+{
+    PatchPoints points{};
+    for (std::size_t k = 0; k < kPointsPerPatch; ++k) {
+        const Vertex& point = controlPoints[patchIndices[kPointsPerPatch * patch + k] - 1];
+        controlVertices[kPointsPerPatch * patch + k] = point;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            points[axis][k] = point.pos[axis];
+        }
+    }
+    return points;
+}
+
+// Every vertex of row r sums w * P[4i + j] over i = 0..3 and inside it j = 0..3, with
+// w = B(j, t) * B(i, s): the order of the float operations of a vertex is fixed, only the
+// vertices of the row are worked on side by side.
+GridRow evaluateGridRow(const BernsteinTable& weights, uint32_t r, const PatchPoints& points)
+{
+    GridRow row{};
+    for (int i = 0; i <= kDegree; ++i) {
+        const float rowWeight = weights[i][r];
+        for (int j = 0; j <= kDegree; ++j) {
+            const std::size_t k = 4 * i + j;
+            for (uint32_t c = 0; c < kGridSize; ++c) {
+                const float w = weights[j][c] * rowWeight;
+                row[0][c] += w * points[0][k];
+                row[1][c] += w * points[1][k];
+                row[2][c] += w * points[2][k];
+            }
+        }
+    }
+    return row;
+}
+
 } // namespace
 
 float patchShade(uint32_t patch)
@@ -57,31 +115,16 @@ void tessellatePatches(uint32_t first, uint32_t last, std::vector<Vertex>& surfa
                        const PatchIndexTable& patchIndices)
 {
     checkTessellationArguments(first, last, surfaceVertices, controlVertices, controlPoints);
+    static const BernsteinTable weights = makeBernsteinTable();
 
     for (uint32_t p = first; p < last; ++p) {
-        std::array<const Vertex*, kPointsPerPatch> points{};
-        for (std::size_t k = 0; k < kPointsPerPatch; ++k) {
-            points[k] = &controlPoints[patchIndices[kPointsPerPatch * p + k] - 1];
-            controlVertices[kPointsPerPatch * p + k] = *points[k];
-        }
-
-        const float shade = patchShade(p);
+        const PatchPoints points = gatherPatchPoints(p, controlVertices, controlPoints, patchIndices);
+        const std::array<float, 3> color{patchShade(p), patchShade(p), kSurfaceBlue};
         for (uint32_t r = 0; r < kGridSize; ++r) {
-            const float s = gridParameter(r);
+            const GridRow row = evaluateGridRow(weights, r, points);
+            Vertex* const out = &surfaceVertices[kVerticesPerPatch * p + kGridSize * r];
             for (uint32_t c = 0; c < kGridSize; ++c) {
-                const float t = gridParameter(c);
-                std::array<float, 3> sum{0.0f, 0.0f, 0.0f};
-                for (int i = 0; i <= kDegree; ++i) {
-                    for (int j = 0; j <= kDegree; ++j) {
-                        const float w = bernstein(j, t) * bernstein(i, s);
-                        const std::array<float, 3>& pos = points[4 * i + j]->pos;
-                        sum[0] += w * pos[0];
-                        sum[1] += w * pos[1];
-                        sum[2] += w * pos[2];
-                    }
-                }
-                surfaceVertices[kVerticesPerPatch * p + kGridSize * r + c] =
-                    Vertex{sum, {shade, shade, 0.8f}, {0.0f, 0.0f}};
+                out[c] = Vertex{{row[0][c], row[1][c], row[2][c]}, color, {0.0f, 0.0f}};
             }
         }
     }

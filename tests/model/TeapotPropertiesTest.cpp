@@ -8,8 +8,8 @@
 
 namespace {
 
-template <typename T>
-void expectAll(const T& values, std::initializer_list<typename std::decay_t<decltype(values[0])>::value_type> expected)
+template <typename T, std::size_t N>
+void expectAll(const std::array<std::atomic<T>, N>& values, std::initializer_list<T> expected)
 {
     ASSERT_EQ(values.size(), expected.size());
     std::size_t i = 0;
@@ -49,6 +49,80 @@ TEST(TeapotProperties, InstanceIsOneSharedObject)
     const auto second = TeapotProperties::instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first.get(), second.get());
+}
+
+// Sets every value of a field to something no default has, distinct per field and element.
+template <typename T>
+void setDistinct(std::atomic<T>& field, int seed)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        field.store(seed % 2 == 0);
+    } else {
+        field.store(static_cast<T>(100 + seed));
+    }
+}
+
+template <typename T, std::size_t N>
+void setDistinct(std::array<std::atomic<T>, N>& field, int seed)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        setDistinct(field[i], seed * 16 + static_cast<int>(i));
+    }
+}
+
+template <typename T>
+bool sameValues(const std::atomic<T>& a, const std::atomic<T>& b)
+{
+    return a.load() == b.load();
+}
+
+template <typename T, std::size_t N>
+bool sameValues(const std::array<std::atomic<T>, N>& a, const std::array<std::atomic<T>, N>& b)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (a[i].load() != b[i].load()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// copyFrom and the properties file reader reach the record only through forEachField: every
+// field of the record must be listed there, in declaration order and without gaps.
+TEST(TeapotProperties, FieldListCoversTheWholeRecord)
+{
+    const TeapotProperties record;
+    const char* const base = reinterpret_cast<const char*>(&record);
+    std::size_t expectedOffset = 0;
+    int count = 0;
+    TeapotProperties::forEachField([&](const char* name, auto member) {
+        const auto& field = record.*member;
+        const std::size_t offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&field) - base);
+        const std::size_t alignment = alignof(std::remove_reference_t<decltype(field)>);
+        const std::size_t aligned = (expectedOffset + alignment - 1) / alignment * alignment;
+        EXPECT_EQ(offset, aligned) << name << " is not the field declared after the previous one";
+        expectedOffset = offset + sizeof(field);
+        ++count;
+    });
+    EXPECT_EQ(count, 19);
+    EXPECT_LT(sizeof(TeapotProperties) - expectedOffset, alignof(TeapotProperties)) << "fields after the last listed";
+}
+
+TEST(TeapotProperties, CopyFromReplacesEveryField)
+{
+    TeapotProperties source;
+    int seed = 0;
+    TeapotProperties::forEachField([&](const char*, auto member) { setDistinct(source.*member, ++seed); });
+
+    TeapotProperties target;
+    target.copyFrom(source);
+    TeapotProperties::forEachField([&](const char* name, auto member) {
+        EXPECT_TRUE(sameValues(target.*member, source.*member)) << name;
+    });
+
+    target.copyFrom(TeapotProperties{});
+    EXPECT_EQ(target.heightScale.load(), 1.0f);
+    EXPECT_TRUE(target.showControlPoints.load());
 }
 
 } // namespace
