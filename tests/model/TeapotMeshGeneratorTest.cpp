@@ -130,6 +130,7 @@ TEST_F(TeapotMeshGeneratorTest, SurfaceTrianglesAndBottomFan)
 
 TEST_F(TeapotMeshGeneratorTest, ControlNetStrips)
 {
+    TeapotProperties::instance()->showOriginal.store(true);
     generate();
     const std::vector<uint32_t>& indices = indexLists[kControlNetList];
     ASSERT_EQ(indices.size(), 868u);
@@ -149,7 +150,7 @@ TEST_F(TeapotMeshGeneratorTest, ControlNetStrips)
     }
     EXPECT_EQ(largest, 447u);
 
-    // Net vertices carry the control points' positions, tinted by patch.
+    // Net vertices carry the untouched table's positions, tinted by patch.
     const std::vector<Vertex>& net = vertexLists[kControlNetList];
     EXPECT_EQ(net[16 * 14 + 12].pos, controlPointTable[270 - 1].pos);
     EXPECT_EQ(net[16 * 14 + 12].color, (std::array<float, 3>{patchShade(14), 0.0f, 0.8f}));

@@ -148,6 +148,18 @@ TEST_F(TeapotgenTest, DumpDirectoryThatCannotBeWritten)
         << result.err;
 }
 
+// A spout attachment row far below the body makes the construction read past the surface.
+TEST_F(TeapotgenTest, GeneratorFailureExitsWithItsText)
+{
+    const fs::path file = writeProperties("far.properties", "spoutMove = 1000\n");
+    const fs::path dump = scratch / "dump";
+    const RunResult result = run("--properties '" + file.string() + "' --dump '" + dump.string() + "'");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err.find("teapotgen:"), std::string::npos) << "an input error was reported: " << result.err;
+    EXPECT_TRUE(!fs::exists(dump) || fs::is_empty(dump));
+}
+
 template <typename T>
 std::vector<T> readList(const fs::path& path)
 {
