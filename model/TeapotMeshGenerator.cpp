@@ -86,7 +86,7 @@ void colourControlNet(std::vector<Vertex>& controlVertices)
     for (uint32_t p = 0; p < kPatchCount; ++p) {
         const float shade = patchShade(p);
         for (std::size_t k = 0; k < kPointsPerPatch; ++k) {
-            controlVertices[kPointsPerPatch * p + k].color = {shade, 0.0f, 0.8f};
+            controlVertices[kPointsPerPatch * p + k].color = {shade, 0.0f, kPatchBlue};
         }
     }
 }

@@ -38,8 +38,6 @@ void checkTessellationArguments(uint32_t first, uint32_t last, const std::vector
     }
 }
 
-constexpr float kSurfaceBlue = 0.8f;
-
 // weights[i][k] = B(i, k / 19): the same values every vertex would compute, computed once.
 using BernsteinTable = std::array<std::array<float, kGridSize>, kDegree + 1>;
 
@@ -119,7 +117,7 @@ void tessellatePatches(uint32_t first, uint32_t last, std::vector<Vertex>& surfa
 
     for (uint32_t p = first; p < last; ++p) {
         const PatchPoints points = gatherPatchPoints(p, controlVertices, controlPoints, patchIndices);
-        const std::array<float, 3> color{patchShade(p), patchShade(p), kSurfaceBlue};
+        const std::array<float, 3> color{patchShade(p), patchShade(p), kPatchBlue};
         for (uint32_t r = 0; r < kGridSize; ++r) {
             const GridRow row = evaluateGridRow(weights, r, points);
             Vertex* const out = &surfaceVertices[kVerticesPerPatch * p + kGridSize * r];

@@ -13,7 +13,9 @@ constexpr uint32_t kVerticesPerPatch = kGridSize * kGridSize;
 constexpr std::size_t kSurfaceVertexCount = kPatchCount * kVerticesPerPatch;
 constexpr std::size_t kControlVertexCount = kPatchIndexCount;
 
-// Tint of patch p in the surface and control-net colours: p / 28, divided in double.
+// Colours: the surface of patch p is (shade, shade, blue), its control net (shade, 0, blue),
+// with shade = p / 28 divided in double.
+constexpr float kPatchBlue = 0.8f;
 float patchShade(uint32_t patch);
 
 // Cubic Bernstein basis function B(i, t), i in 0..3, in single precision.
@@ -22,6 +24,8 @@ float bernstein(int i, float t);
 // Evaluates patches first .. last - 1 into surfaceVertices (coloured by patch) and copies their
 // control points into controlVertices. The lists must already hold kSurfaceVertexCount and
 // kControlVertexCount records; throws std::invalid_argument otherwise or for a bad range.
+// The Bernstein weights of the 20 grid parameters are computed once, yet every vertex's sum
+// takes exactly the float steps of evaluating B(j, t) * B(i, s) for it anew.
 void tessellatePatches(uint32_t first, uint32_t last, std::vector<Vertex>& surfaceVertices,
                        std::vector<Vertex>& controlVertices, const std::vector<Vertex>& controlPoints,
                        const PatchIndexTable& patchIndices);
