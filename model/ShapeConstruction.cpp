@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "model/ContinuityEnforcement.h"
+#include "model/PatchPoints.h"
 #include "model/PatchTables.h"
 #include "model/Tessellation.h"
 #include "model/TubeConstruction.h"
@@ -32,28 +33,6 @@ constexpr double kSpoutShiftReduction = 0.2;
 constexpr float kSpoutC2ZFactor = 0.8f;
 constexpr float kHandleZFactor = 1.0f;
 
-// The working values of one generation; the shared record is never written.
-struct WorkingValues {
-    std::array<ContinuityClass, kTeapotPartCount> classes{};
-    std::array<ConstructionMode, kTeapotPartCount> modes{};
-    std::array<float, kBodyRowCount> bodyDeltas{};
-    std::array<float, kPartRowCount> handleDeltas{};
-    std::array<float, kPartRowCount> spoutDeltas{};
-    std::array<float, kPartRowCount> lidDeltas{};
-    float heightScale = 1.0f;
-    float handleExtraScale = 0.0f;
-    float spoutOffset = 0.0f;
-    int32_t spoutMove = 0;
-    bool showOriginal = false;
-    std::array<float, 2> handleOffsets{}; // upper end, lower end
-    std::array<int32_t, 2> handleMoves{}; // upper end, lower end
-    float spoutExtraScale = 0.0f;
-    float spoutZFactor = 1.0f;
-
-    ContinuityClass continuityClass(TeapotPart part) const { return classes[partIndex(part)]; }
-    ConstructionMode mode(TeapotPart part) const { return modes[partIndex(part)]; }
-};
-
 template <typename T, std::size_t N>
 std::array<T, N> loadAll(const std::array<std::atomic<T>, N>& source)
 {
@@ -64,12 +43,19 @@ std::array<T, N> loadAll(const std::array<std::atomic<T>, N>& source)
     return values;
 }
 
-WorkingValues takeSnapshot(const TeapotProperties& properties)
+Point3& point(std::vector<Vertex>& controlPoints, int number) { return controlPoints[number - 1].pos; }
+
+// value + change, formed in double precision and rounded back to float.
+float addInDouble(float value, double change) { return static_cast<float>(static_cast<double>(value) + change); }
+
+} // namespace
+
+ConstructionValues takeSnapshot(const TeapotProperties& properties)
 {
     TeapotProperties snapshot;
     snapshot.copyFrom(properties);
 
-    WorkingValues values;
+    ConstructionValues values;
     for (std::size_t part = 0; part < kTeapotPartCount; ++part) {
         values.classes[part] = static_cast<ContinuityClass>(snapshot.continuityClass[part].load());
         values.modes[part] = static_cast<ConstructionMode>(snapshot.constructionMode[part].load());
@@ -89,12 +75,7 @@ WorkingValues takeSnapshot(const TeapotProperties& properties)
     return values;
 }
 
-Point3& point(std::vector<Vertex>& controlPoints, int number) { return controlPoints[number - 1].pos; }
-
-// value + change, formed in double precision and rounded back to float.
-float addInDouble(float value, double change) { return static_cast<float>(static_cast<double>(value) + change); }
-
-void applyCorrections(WorkingValues& values, std::vector<Vertex>& controlPoints)
+void applyCorrections(ConstructionValues& values, std::vector<Vertex>& controlPoints)
 {
     const ContinuityClass bodyClass = values.continuityClass(TeapotPart::Body);
     const bool bodyTopDown = values.mode(TeapotPart::Body) == ConstructionMode::TopDown;
@@ -138,13 +119,15 @@ void applyCorrections(WorkingValues& values, std::vector<Vertex>& controlPoints)
     values.lidDeltas[kPartRowCount - 1] = values.bodyDeltas[0];
 }
 
+namespace {
+
 const char* modeName(ConstructionMode mode)
 {
     const auto index = static_cast<std::size_t>(mode);
     return index < kModeNames.size() ? kModeNames[index] : kModeNames.back();
 }
 
-void printPartLine(TeapotPart part, const WorkingValues& values)
+void printPartLine(TeapotPart part, const ConstructionValues& values)
 {
     std::cout << kPartNames[partIndex(part)] << " -> CLASS: C" << static_cast<int32_t>(values.continuityClass(part))
               << ", MODE " << modeName(values.mode(part)) << std::endl;
@@ -155,7 +138,7 @@ void printPartLine(TeapotPart part, const WorkingValues& values)
 void constructShape(const TeapotProperties& properties, std::vector<Vertex>& controlPoints,
                     std::vector<Vertex>& surfaceVertices, std::vector<Vertex>& controlVertices)
 {
-    WorkingValues values = takeSnapshot(properties);
+    ConstructionValues values = takeSnapshot(properties);
     if (values.showOriginal) {
         tessellatePatches(kBodyFirstPatch, kPatchEnd, surfaceVertices, controlVertices, controlPoints,
                           patchIndices);
