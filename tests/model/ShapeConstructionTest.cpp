@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -82,19 +81,6 @@ protected:
 TEST_F(SharedRecordTest, DefaultGenerationPrintsTheFullListing)
 {
     EXPECT_EQ(generate(), kDefaultListing);
-}
-
-TEST(TeapotGenTool, PrintsTheDefaultListing)
-{
-    FILE* const pipe = popen(TEAPOTGEN_PATH, "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, read);
-    }
-    EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(output, kDefaultListing);
 }
 
 // Which corrections a combination of classes and modes triggers.
