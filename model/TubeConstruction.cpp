@@ -29,7 +29,8 @@ constexpr int kHandleTopBodyPatch = 6;
 constexpr int kHandleBaseBodyPatch = 10;
 constexpr std::ptrdiff_t kHandleTopSeamRows = 3;
 constexpr std::ptrdiff_t kHandleBaseSeamRows = 4;
-constexpr float kHandleDrop = 0.28256f; // lowers the handle's middle rows below the upper end
+// The middle rows end up this much higher than the smaller end displacement alone would put them.
+constexpr float kHandleLift = 0.28256f;
 constexpr std::array<RowRef, 10> kHandleMiddleSeams{
     {{12, 1}, {13, 1}, {12, 2}, {13, 2}, {14, 0}, {15, 0}, {14, 1}, {15, 1}, {14, 2}, {15, 2}}};
 constexpr std::array<RowStep, 7> kHandleDownSteps = twoRingDownSteps(kHandleUpperRing, kHandleLowerRing);
@@ -43,18 +44,8 @@ constexpr int kSpoutUpperBodyPatch = 4;
 constexpr int kSpoutLowerBodyPatch = 8;
 constexpr std::ptrdiff_t kSpoutSeamRows = 5;
 constexpr float kSpoutSearchStartX = 10.0f;
-constexpr std::array<RowRef, 12> kSpoutOuterSeams{{{16, 1},
-                                                   {17, 1},
-                                                   {16, 2},
-                                                   {17, 2},
-                                                   {18, 0},
-                                                   {19, 0},
-                                                   {18, 1},
-                                                   {19, 1},
-                                                   {18, 2},
-                                                   {19, 2},
-                                                   {18, 3},
-                                                   {19, 3}}};
+constexpr std::array<RowRef, 12> kSpoutOuterSeams{{{16, 1}, {17, 1}, {16, 2}, {17, 2}, {18, 0}, {19, 0},
+                                                   {18, 1}, {19, 1}, {18, 2}, {19, 2}, {18, 3}, {19, 3}}};
 constexpr std::array<RowStep, 7> kSpoutDownSteps =
     twoRingDownSteps(kSpoutBaseRing, kSpoutTipRing, RowRule::TipIfC2);
 constexpr std::array<RowStep, 7> kSpoutUpSteps = twoRingUpSteps(kSpoutBaseRing, kSpoutTipRing);
@@ -213,7 +204,7 @@ void enforceHandleContinuity(ContinuityClass continuityClass, ConstructionMode m
 
     // The rows between the ends follow by the larger x and the smaller z displacement.
     const float dx = dAx > dCx ? dAx : dCx;
-    const float dz = (dCz > dAz ? dAz : dCz) - kHandleDrop;
+    const float dz = (dCz > dAz ? dAz : dCz) - kHandleLift;
     shiftSeams(P, kHandleMiddleSeams, dx, dz, zFactor);
 
     // The two ends stay where the attachment put them.

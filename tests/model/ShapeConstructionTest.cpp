@@ -189,6 +189,27 @@ TEST(ShapeCorrections, FiguresOfTheDefaultTable)
     EXPECT_NEAR(points[148 - 1].pos[2], 1.5f, 1e-6f);
 }
 
+// Slider values for which the double-precision step and a plain float step give different bits.
+TEST(ShapeCorrections, SpoutCorrectionsRoundThroughDouble)
+{
+    constexpr float kRowTwo = 0.025005f;
+    constexpr float kShift = 0.2f;
+    const float rowTwo = static_cast<float>(static_cast<double>(kRowTwo) + 0.4);
+    const float shift = static_cast<float>(static_cast<double>(kShift) - 0.2);
+    ASSERT_NE(rowTwo, kRowTwo + 0.4f);
+    ASSERT_NE(shift, kShift - 0.2f);
+
+    TeapotProperties properties;
+    setPart(properties, TeapotPart::Spout, C2, TopDown);
+    properties.spoutDeltas[2].store(kRowTwo);
+    properties.spoutExtraScale.store(kShift);
+    ConstructionValues values = takeSnapshot(properties);
+    std::vector<Vertex> points(controlPointTable.begin(), controlPointTable.end());
+    applyCorrections(values, points);
+    EXPECT_EQ(values.spoutDeltas[2], rowTwo);
+    EXPECT_EQ(values.spoutExtraScale, shift);
+}
+
 TEST(ShapeConstruction, RimNeverWiderThanTheRowBelowAndLowestLidRingFollowsIt)
 {
     TeapotProperties properties;

@@ -125,6 +125,79 @@ TEST_F(TubeConstruction, EndsAttachToTheTessellatedBody)
     EXPECT_EQ(built(16, 0, 0), (Point3{innermost - 0.2f, spoutBase[1], spoutBase[2]}));
 }
 
+// A mode outside the three builds no rows, so the attachment alone can be seen.
+constexpr auto kNoRows = static_cast<ConstructionMode>(7);
+
+TEST_F(TubeConstruction, HandleAttachmentMovesTheEndsOntoTheBodyAndTheMiddleAlong)
+{
+    const ConsoleCapture capture;
+    enforceHandleContinuity(ContinuityClass::C0, kNoRows, {}, 0.3f, {0.25f, -0.125f}, {4, 10}, 0.5f,
+                            surfaceVertices, points, patchIndices);
+    EXPECT_EQ(capture.text(), "");
+
+    const Point3 u1 = surface(6, 4);
+    const Point3 u2 = surface(6, 7);
+    const Point3 l1 = surface(10, 10);
+    const Point3 l2 = surface(10, 14);
+    EXPECT_EQ(P(12, 0, 0), (Point3{u2[0] + 0.2f, u2[1], u2[2] + 0.25f}));
+    EXPECT_EQ(P(13, 0, 0), (Point3{u1[0] + 0.2f, u1[1], u1[2] + 0.25f}));
+    EXPECT_EQ(P(14, 3, 0), (Point3{l1[0] + 0.2f, l1[1], l1[2] - 0.125f}));
+    EXPECT_EQ(P(15, 3, 0), (Point3{l2[0] + 0.2f, l2[1], l2[2] - 0.125f}));
+
+    // Old ends: point 121 above, point 270 below. The middle takes the larger x and the smaller
+    // z displacement of the two ends, lifted by 0.28256, and the z factor.
+    const float dAx = -1.6f - u2[0] - 0.2f;
+    const float dAz = 2.025f - u2[2];
+    const float dCx = -2.0f - l2[0] + 0.2f;
+    const float dCz = 0.9f - l2[2];
+    const float dx = std::max(dAx, dCx);
+    const float dz = std::min(dAz, dCz) - 0.28256f;
+    const PatchPointsOf<const ControlPointTable> table(controlPointTable, patchIndices);
+    for (int patch : {12, 13, 14, 15}) {
+        for (int row = 0; row < 4; ++row) {
+            const bool end = (patch < 14 && row == 0) || (patch >= 14 && row == 3);
+            if (end || (patch < 14 && row == 3)) {
+                continue; // row 3 of the upper ring is row 0 of the lower one
+            }
+            SCOPED_TRACE(std::to_string(patch) + "/" + std::to_string(row));
+            const Point3& old = table(patch, row, 0);
+            EXPECT_EQ(P(patch, row, 0), (Point3{old[0] - dx, old[1], (old[2] - dz) * 0.5f}));
+            EXPECT_EQ(P(patch, row, 1), table(patch, row, 1));
+        }
+    }
+}
+
+TEST_F(TubeConstruction, SpoutAttachmentMovesTheBaseOntoTheBodyAndTheRestAlong)
+{
+    const ConsoleCapture capture;
+    enforceSpoutContinuity(ContinuityClass::C0, kNoRows, {}, 0.3f, 0.125f, 6, 0.5f, surfaceVertices, points,
+                           patchIndices);
+    EXPECT_EQ(capture.text(), "");
+
+    const Point3 s1 = surface(4, 6);
+    const Point3 s2 = surface(8, 11);
+    float innermost = 10.0f;
+    for (int row = 0; row < 20; ++row) {
+        innermost = std::min({innermost, surface(4, row)[0], surface(8, row)[0]});
+    }
+    EXPECT_EQ(P(16, 0, 0), (Point3{innermost - 0.2f, s1[1], s1[2] + 0.125f}));
+    EXPECT_EQ(P(17, 0, 0), (Point3{innermost - 0.2f, s2[1], s2[2] + 0.125f}));
+
+    // Old base: point 162. Every other seam, the tip's included, moves by the
+    // smaller of the two displacements and takes the z factor.
+    const PatchPointsOf<const ControlPointTable> table(controlPointTable, patchIndices);
+    const Point3 oldBase = table(16, 0, 0);
+    const float dx = std::min(oldBase[0] - s2[0] - 0.2f, oldBase[0] - s1[0] - 0.2f);
+    const float dz = std::min(oldBase[2] - s2[2], oldBase[2] - s1[2]);
+    for (int patch : {16, 17, 18, 19}) {
+        for (int row = patch < 18 ? 1 : 0; row < (patch < 18 ? 3 : 4); ++row) {
+            SCOPED_TRACE(std::to_string(patch) + "/" + std::to_string(row));
+            const Point3& old = table(patch, row, 0);
+            EXPECT_EQ(P(patch, row, 0), (Point3{old[0] - dx, old[1], (old[2] - dz) * 0.5f}));
+        }
+    }
+}
+
 TEST_F(TubeConstruction, HandleBaseOutsideTheSurfaceFailsAfterTheTopIsAttached)
 {
     const std::vector<Vertex> before = points;
