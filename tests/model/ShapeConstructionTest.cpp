@@ -83,6 +83,21 @@ TEST_F(SharedRecordTest, DefaultGenerationPrintsTheFullListing)
     EXPECT_EQ(generate(), kDefaultListing);
 }
 
+TEST_F(SharedRecordTest, ReportFollowsTheClosingEmptyLineWhenEnabled)
+{
+    record->verifyContinuity.store(true);
+    record->verifyClass.store(0);
+    EXPECT_EQ(generate(), kDefaultListing);
+
+    record->verifyClass.store(1);
+    const std::string text = generate();
+    ASSERT_EQ(text.rfind(kDefaultListing, 0), 0u);
+    const std::string report = text.substr(std::string(kDefaultListing).size());
+    EXPECT_EQ(report.rfind(" VIOLAZIONE CLASSE C1 VERTICALE  \n", 0), 0u);
+    EXPECT_EQ(countLines(report, "VIOLAZIONE"), countLines(report, " VIOLAZIONE CLASSE C1 VERTICALE  "));
+    EXPECT_GT(countLines(report, "VIOLAZIONE"), 0);
+}
+
 // Which corrections a combination of classes and modes triggers.
 struct CorrectionCase {
     const char* name;
