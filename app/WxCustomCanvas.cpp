@@ -1,0 +1,206 @@
+#include "app/WxCustomCanvas.h"
+
+#include "app/WxCustomApp.h"
+#include "app/WxCustomFrame.h"
+#include "render/Renderer.h"
+#include "render/VulkanBuffers.h"
+#include "render/VulkanCommands.h"
+#include "render/VulkanInstance.h"
+#include "render/VulkanSwapchain.h"
+
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+// X11 comes last: its macros (None, Status, Bool...) would clash with the toolkit's headers.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <vulkan/vulkan_xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+constexpr int64_t kNanosPerMilli = 1000000;
+constexpr float kMillisPerSecond = 1000.0f;
+
+int64_t clockNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string errorText(const char* what)
+{
+    return std::string("Error encountered trying to create the Vulkan canvas:\n") + what;
+}
+
+} // namespace
+
+WxCustomCanvas::WxCustomCanvas(wxWindow* parent, const wxPoint& position, const wxSize& size, const wxString& name)
+{
+    // The Vulkan image is the panel's whole content: the toolkit must not paint a background over it.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, wxID_ANY, position, size, wxBORDER_SUNKEN, name);
+    // A failure unwinds the panel again and leaves the constructor.
+    wxGetApp().renderer->initRenderer(*this);
+
+    Bind(wxEVT_PAINT, &WxCustomCanvas::OnPaint, this);
+    Bind(wxEVT_SIZE, &WxCustomCanvas::OnResize, this);
+    Bind(wxEVT_TIMER, &WxCustomCanvas::OnTimer, this);
+
+    startTime = lastFrameTime = clockNow();
+    timer = std::make_unique<wxTimer>(this, kTimerId);
+    timer->StartOnce(kFrameInterval);
+}
+
+WxCustomCanvas::~WxCustomCanvas()
+{
+    timer->Stop();
+    timer.reset();
+}
+
+void WxCustomCanvas::createSurface()
+{
+    // The panel's own GDK window must exist and be a native X window before Vulkan can present into it.
+    gtk_widget_realize(m_wxwindow);
+    GdkWindow* window = gtk_widget_get_window(m_wxwindow);
+    gdk_window_ensure_native(window);
+
+    VkXlibSurfaceCreateInfoKHR createInfo{};
+    createInfo.sType = VK_STRUCTURE_TYPE_XLIB_SURFACE_CREATE_INFO_KHR;
+    createInfo.dpy = gdk_x11_display_get_xdisplay(gdk_window_get_display(window));
+    createInfo.window = gdk_x11_window_get_xid(window);
+
+    const VkInstance instance = wxGetApp().renderer->instance->instance;
+    auto createXlibSurface =
+        reinterpret_cast<PFN_vkCreateXlibSurfaceKHR>(vkGetInstanceProcAddr(instance, "vkCreateXlibSurfaceKHR"));
+    VulkanHandle<VkSurfaceKHR>& surface = wxGetApp().renderer->swapchain->surface;
+    if (createXlibSurface == nullptr || createXlibSurface(instance, &createInfo, nullptr, surface.replace()) != VK_SUCCESS) {
+        throw std::runtime_error("Cannot create a Win32 Vulkan surface:");
+    }
+}
+
+VkExtent2D WxCustomCanvas::drawableExtent() const
+{
+    const wxSize logical = GetClientSize();
+    const double scale = GetContentScaleFactor();
+    const auto devicePixels = [scale](int length) { return static_cast<uint32_t>(std::max(0.0, length * scale)); };
+    return {devicePixels(logical.x), devicePixels(logical.y)};
+}
+
+bool WxCustomCanvas::rotateEnabled() const
+{
+    const WxCustomFrame* frame = wxGetApp().frame;
+    return frame != nullptr && frame->rotateEnabled.load();
+}
+
+int WxCustomCanvas::directionCode(const ArrowKeys& keys)
+{
+    if (!keys.control) {
+        return 4;
+    }
+    if (keys.up) {
+        return 2;
+    }
+    if (keys.down) {
+        return 3;
+    }
+    if (keys.right) {
+        return 1;
+    }
+    if (keys.left) {
+        return 0;
+    }
+    return 4;
+}
+
+ArrowKeys WxCustomCanvas::liveArrowKeys()
+{
+    ArrowKeys keys;
+    keys.control = wxGetKeyState(WXK_CONTROL);
+    if (keys.control) {
+        keys.up = wxGetKeyState(WXK_UP);
+        keys.down = wxGetKeyState(WXK_DOWN);
+        keys.right = wxGetKeyState(WXK_RIGHT);
+        keys.left = wxGetKeyState(WXK_LEFT);
+    }
+    return keys;
+}
+
+float WxCustomCanvas::frameSeconds(int64_t startTime, int64_t& lastFrameTime, int64_t now)
+{
+    const float since = static_cast<float>((lastFrameTime - startTime) / kNanosPerMilli) / kMillisPerSecond;
+    int64_t delta = 0;
+    if (since == 0.0f) {
+        lastFrameTime = now;
+        delta = lastFrameTime - startTime;
+    } else {
+        delta = now - lastFrameTime;
+        lastFrameTime = now;
+    }
+    return static_cast<float>(delta / kNanosPerMilli) / kMillisPerSecond;
+}
+
+void WxCustomCanvas::drawFrame()
+{
+    if (frameFailed || wxGetApp().failed()) {
+        return;
+    }
+    const float dt = frameSeconds(startTime, lastFrameTime, clockNow());
+    const int direction = directionCode(liveArrowKeys());
+    Renderer& renderer = *wxGetApp().renderer;
+    try {
+        renderer.buffers->updateTransforms(dt, direction);
+        renderer.commands->renderFrame();
+        if (shapeChanged.load()) {
+            renderer.rebuildGeometry();
+            shapeChanged.store(false);
+        }
+    } catch (const std::exception& error) {
+        failFrame(error.what());
+    }
+}
+
+void WxCustomCanvas::failFrame(const std::string& what)
+{
+    // Reported once: a persistent failure would otherwise stack a box per frame.
+    if (frameFailed) {
+        return;
+    }
+    frameFailed = true;
+    CallAfter([this, text = errorText(what.c_str())] { OnRenderError(text); });
+}
+
+void WxCustomCanvas::OnPaint(wxPaintEvent&)
+{
+    drawFrame();
+}
+
+void WxCustomCanvas::OnTimer(wxTimerEvent&)
+{
+    drawFrame();
+    // Re-armed only after the frame: a repeating timer that is always due would starve the
+    // toolkit's redraw, layout and idle work.
+    if (!frameFailed) {
+        timer->StartOnce(kFrameInterval);
+    }
+}
+
+void WxCustomCanvas::OnResize(wxSizeEvent&)
+{
+    const wxSize size = GetSize();
+    if (size.x == 0 || size.y == 0) {
+        return;
+    }
+    wxGetApp().renderer->rebuildSwapchain();
+    const wxRect area(0, 0, size.x, size.y);
+    Refresh(false, &area);
+}
+
+void WxCustomCanvas::OnRenderError(const std::string& message)
+{
+    wxMessageBox(wxString::FromUTF8(message), wxString::FromUTF8("Vulkan Error"), wxOK | wxCENTRE, nullptr);
+    wxGetApp().failFatally(std::make_exception_ptr(std::runtime_error(message)));
+}

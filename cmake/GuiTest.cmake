@@ -1,0 +1,16 @@
+# Tests that need a window or Vulkan: each test case runs in its own process under a fresh Xvfb
+# server, on Mesa's software Vulkan driver, with the Khronos validation layer on. The test main of
+# tests/support fails a test on any validation message (see GuiTestEnvironment).
+find_program(XVFB_RUN xvfb-run REQUIRED)
+set(KW_LAVAPIPE_ICD /usr/share/vulkan/icd.d/lvp_icd.x86_64.json)
+
+function(kw_add_gui_test target)
+    set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR "${XVFB_RUN};-a;-s;-screen 0 1600x1000x24")
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${KW_RUN_DIR}
+        PROPERTIES
+            TIMEOUT 120
+            ENVIRONMENT "VK_ICD_FILENAMES=${KW_LAVAPIPE_ICD};VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation")
+endfunction()

@@ -1,0 +1,96 @@
+#include "render/Renderer.h"
+
+#include "model/TeapotMeshGenerator.h"
+#include "render/RenderPanel.h"
+#include "render/VulkanBuffers.h"
+#include "render/VulkanCommands.h"
+#include "render/VulkanDevice.h"
+#include "render/VulkanInstance.h"
+#include "render/VulkanPipeline.h"
+#include "render/VulkanSwapchain.h"
+#include "render/VulkanTexture.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kLoaderMissing =
+    "Vulkan library is not available on this system, so program cannot run.\n"
+    "You must install the appropriate Vulkan library and also have a graphics card that supports Vulkan.";
+
+} // namespace
+
+// The stages are deliberately never deleted: every Vulkan object stays alive until the process ends.
+Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move(layers))
+{
+    instance = new VulkanInstance(this);
+    swapchain = new VulkanSwapchain(this);
+    device = new VulkanDevice(this);
+    swapchain->bindSwapChainToDevice();
+    surfacePipeline = new VulkanPipeline(this);
+    controlNetPipeline = new VulkanPipeline(this);
+    buffers = new VulkanBuffers(this);
+    commands = new VulkanCommands(this);
+    texture = new VulkanTexture(this);
+}
+
+void Renderer::initRenderer(RenderPanel& drawingPanel)
+{
+    panel = &drawingPanel;
+    if (!VulkanLoader::open()) {
+        throw std::runtime_error(kLoaderMissing);
+    }
+    instance->createInstance();
+    drawingPanel.createSurface();
+    device->selectPhysicalDevice();
+    device->createDevice();
+    swapchain->createSwapChain();
+    swapchain->createImageViews();
+    surfacePipeline->createRenderPass();
+    controlNetPipeline->createRenderPass();
+    buffers->createDescriptorSetLayout();
+    surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
+    commands->createCommandPool();
+    swapchain->createDepthBuffer();
+    commands->createFramebuffers();
+    texture->createTextureImage();
+    texture->createTextureImageView();
+    texture->createTextureSampler();
+    generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
+    buffers->createVertexBuffers();
+    buffers->createIndexBuffers();
+    buffers->createUniformBuffer();
+    buffers->createDescriptorPool();
+    buffers->createDescriptorSet();
+    commands->createCommandBuffers();
+    commands->createSemaphores();
+    initialised = true;
+}
+
+void Renderer::rebuildSwapchain()
+{
+    vkDeviceWaitIdle(device->device);
+    swapchain->createSwapChain();
+    swapchain->createImageViews();
+    surfacePipeline->createRenderPass();
+    controlNetPipeline->createRenderPass();
+    surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
+    swapchain->createDepthBuffer();
+    commands->createFramebuffers();
+    commands->createCommandBuffers();
+}
+
+void Renderer::rebuildGeometry()
+{
+    vkDeviceWaitIdle(device->device);
+    generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
+    buffers->createVertexBuffers();
+    buffers->createIndexBuffers();
+    buffers->createUniformBuffer();
+    buffers->createDescriptorPool();
+    buffers->createDescriptorSet();
+    commands->createCommandBuffers();
+    commands->createSemaphores();
+}

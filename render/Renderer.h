@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+class RenderPanel;
+class VulkanBuffers;
+class VulkanCommands;
+class VulkanDevice;
+class VulkanInstance;
+class VulkanPipeline;
+class VulkanSwapchain;
+class VulkanTexture;
+class WxCustomApp;
+
+// Composition root of the renderer: owns the stage objects for the whole run and runs the
+// initialisation and swapchain-rebuild sequences over them. Stages reach each other through it.
+class Renderer {
+public:
+    explicit Renderer(std::vector<const char*> layers);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The whole initialisation, surface made from the panel's window; throws on the first failure.
+    void initRenderer(RenderPanel& drawingPanel);
+
+    // Rebuilds the swapchain and everything sized by it or made from its images.
+    void rebuildSwapchain();
+
+    // Waits for the GPU, regenerates the mesh and rebuilds the geometry objects that draw it.
+    void rebuildGeometry();
+
+    // The stages live as long as the process: Vulkan objects are never torn down at exit.
+    VulkanDevice* device;
+    VulkanSwapchain* swapchain;
+    VulkanPipeline* surfacePipeline;
+    VulkanPipeline* controlNetPipeline;
+    VulkanBuffers* buffers;
+    VulkanCommands* commands;
+    VulkanTexture* texture;
+    VulkanInstance* instance;
+    bool initialised = false;
+    WxCustomApp* app = nullptr;
+    // Held, never enabled: validation is switched on from outside (VK_INSTANCE_LAYERS).
+    std::vector<const char*> validationLayers;
+    // The panel given to initRenderer; its size sets the swapchain extent when the surface leaves it open.
+    RenderPanel* panel = nullptr;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/Vertex.h"
+#include "render/UniformBlock.h"
+#include "render/VulkanHandle.h"
+
+#include <array>
+
+class Renderer;
+
+// The mesh on both sides (lists in memory, device-local buffers), the uniform block with the
+// view's turning angles, and the descriptor objects that hand the block and the texture to the shaders.
+class VulkanBuffers {
+public:
+    // Degrees per second the view turns while a turn is asked for.
+    static constexpr float kTurnRate = 90.0f;
+
+    explicit VulkanBuffers(Renderer* renderer);
+
+    void createDescriptorSetLayout();
+    void createVertexBuffers();
+    void createIndexBuffers();
+    void createUniformBuffer();
+    void createDescriptorPool();
+    void createDescriptorSet();
+
+    // Turns the view by the elapsed seconds in the direction asked for and uploads the matrices.
+    void updateTransforms(float elapsedSeconds, int directionCode);
+
+    void createBuffer(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags properties,
+                      VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory) const;
+    // Copies on the GPU, ordered after earlier reads at readerStage and before later ones.
+    void copyBuffer(VkBuffer source, VkBuffer destination, VkDeviceSize size, VkPipelineStageFlags readerStage,
+                    VkAccessFlags readerAccess) const;
+
+    // The turning rule and the matrices, on plain values.
+    static float turnAngle(float angle, float step);
+    static void turnView(float& rotationY, float& rotationZ, float step, int directionCode, bool rotateEnabled);
+    static UniformBlock transformsFor(float rotationY, float rotationZ, VkExtent2D extent);
+
+    float rotationY = 0.0f;
+    float rotationZ = 0.0f;
+    VertexLists vertexLists;
+    IndexLists indexLists;
+    Renderer* renderer;
+    std::array<VulkanHandle<VkBuffer>, 2> vertexBuffers;
+    std::array<VulkanHandle<VkDeviceMemory>, 2> vertexBufferMemory;
+    std::array<VulkanHandle<VkBuffer>, 2> indexBuffers;
+    std::array<VulkanHandle<VkDeviceMemory>, 2> indexBufferMemory;
+    VulkanHandle<VkDescriptorSetLayout> descriptorSetLayout;
+    VulkanHandle<VkBuffer> uniformStagingBuffer;
+    VulkanHandle<VkDeviceMemory> uniformStagingBufferMemory;
+    VulkanHandle<VkBuffer> uniformBuffer;
+    VulkanHandle<VkDeviceMemory> uniformBufferMemory;
+    VulkanHandle<VkDescriptorPool> descriptorPool;
+    VkDescriptorSet descriptorSet = VK_NULL_HANDLE;
+
+private:
+    template <typename Element>
+    void uploadLists(const std::array<std::vector<Element>, 2>& lists, VkBufferUsageFlags usage,
+                     VkAccessFlags readerAccess, std::array<VulkanHandle<VkBuffer>, 2>& buffers,
+                     std::array<VulkanHandle<VkDeviceMemory>, 2>& memory);
+};

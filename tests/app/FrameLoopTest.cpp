@@ -1,0 +1,103 @@
+#include "app/WxCustomApp.h"
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "model/TeapotProperties.h"
+#include "render/VulkanBuffers.h"
+#include "tests/support/DialogCloser.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/ShellHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSettleMilliseconds = 1500;
+
+bool black(int r, int g, int b) { return r < 8 && g < 8 && b < 8; }
+// The surface's colours: grey-blue shades, red and green equal, lit.
+bool surface(int r, int g, int b) { return b > 40 && b > r + 20 && std::abs(r - g) < 16; }
+// The control net's colours: red without green.
+bool controlNet(int r, int g, int b) { return r > g + 40 && b > 100; }
+
+Screenshot captureCanvas(const WxCustomCanvas& canvas)
+{
+    const wxPoint origin = canvas.GetScreenPosition();
+    const wxSize size = canvas.GetClientSize();
+    return Screenshot::capture(origin.x, origin.y, size.x, size.y);
+}
+
+class FrameLoop : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(shell.start()); }
+
+    ShellHarness shell;
+};
+
+TEST_F(FrameLoop, DrawsTheTeapotAndItsNetOverBlack)
+{
+    shell.runFor(kSettleMilliseconds);
+    const Screenshot shot = captureCanvas(shell.canvas());
+    ASSERT_GT(shot.width, 0);
+    const int pixels = shot.width * shot.height;
+    EXPECT_GT(shot.count(black), pixels / 2);
+    EXPECT_GT(shot.count(surface), 2000);
+    EXPECT_GT(shot.count(controlNet), 200);
+
+    // Hiding the control points rebuilds the geometry without the net.
+    TeapotProperties::instance()->showControlPoints.store(false);
+    shell.canvas().shapeChanged.store(true);
+    EXPECT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
+    shell.runFor(300);
+    const Screenshot hidden = captureCanvas(shell.canvas());
+    EXPECT_GT(hidden.count(surface), 2000);
+    EXPECT_EQ(hidden.count(controlNet), 0);
+}
+
+TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
+{
+    shell.frame().rotateEnabled.store(true);
+    shell.runFor(300);
+    const float turned = shell.app().renderer->buffers->rotationY;
+    EXPECT_NE(turned, 0.0f); // frames are being drawn
+
+    bool deferredRan = false;
+    shell.frame().CallAfter([&] { deferredRan = true; });
+    EXPECT_TRUE(shell.runUntil([&] { return deferredRan; }, 3000));
+    EXPECT_NE(shell.app().renderer->buffers->rotationY, turned);
+
+    shell.frame().CallAfter([&] { shell.frame().Close(); });
+    shell.runFor(5000);
+    EXPECT_TRUE(shell.loopLeftByProgram);
+    EXPECT_FALSE(shell.fatalError);
+}
+
+TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)
+{
+    std::vector<std::string> boxes;
+    DialogCloser::start([&](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
+    shell.frame().rotateEnabled.store(true);
+    shell.runFor(200);
+
+    shell.canvas().failFrame("failed to acquire swap chain image!");
+    shell.canvas().failFrame("failed to acquire swap chain image!");
+    const float stopped = shell.app().renderer->buffers->rotationY;
+    shell.runFor(5000);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Vulkan Error|Error encountered trying to create the Vulkan canvas:\n"
+                        "failed to acquire swap chain image!");
+    EXPECT_TRUE(shell.loopLeftByProgram);
+    EXPECT_EQ(shell.app().renderer->buffers->rotationY, stopped); // no frame after the failure
+    ASSERT_TRUE(shell.fatalError);
+    try {
+        std::rethrow_exception(shell.fatalError);
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("failed to acquire swap chain image!"), std::string::npos);
+    }
+}
+
+} // namespace

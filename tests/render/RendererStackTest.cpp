@@ -1,0 +1,95 @@
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "model/TeapotProperties.h"
+#include "render/VulkanBuffers.h"
+#include "render/VulkanCommands.h"
+#include "render/VulkanSwapchain.h"
+#include "tests/support/ShellHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// Every kind of object the renderer keeps in holders, counted by the holders themselves: the
+// validation layer reports leaks only when a device is destroyed, which this program never does.
+std::map<std::string, std::ptrdiff_t> liveObjects()
+{
+    return {
+        {"buffer", VulkanHandle<VkBuffer>::live()},
+        {"device memory", VulkanHandle<VkDeviceMemory>::live()},
+        {"image", VulkanHandle<VkImage>::live()},
+        {"image view", VulkanHandle<VkImageView>::live()},
+        {"sampler", VulkanHandle<VkSampler>::live()},
+        {"render pass", VulkanHandle<VkRenderPass>::live()},
+        {"pipeline layout", VulkanHandle<VkPipelineLayout>::live()},
+        {"pipeline", VulkanHandle<VkPipeline>::live()},
+        {"shader module", VulkanHandle<VkShaderModule>::live()},
+        {"descriptor set layout", VulkanHandle<VkDescriptorSetLayout>::live()},
+        {"descriptor pool", VulkanHandle<VkDescriptorPool>::live()},
+        {"framebuffer", VulkanHandle<VkFramebuffer>::live()},
+        {"command pool", VulkanHandle<VkCommandPool>::live()},
+        {"semaphore", VulkanHandle<VkSemaphore>::live()},
+        {"swapchain", VulkanHandle<VkSwapchainKHR>::live()},
+        {"surface", VulkanHandle<VkSurfaceKHR>::live()},
+        {"device", VulkanHandle<VkDevice>::live()},
+        {"instance", VulkanHandle<VkInstance>::live()},
+    };
+}
+
+class RendererStack : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(shell.start()); }
+
+    ShellHarness shell;
+};
+
+TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
+{
+    shell.runFor(500);
+    const auto before = liveObjects();
+    const std::size_t commandBuffers = shell.renderer.commands->commandBuffers.size();
+    EXPECT_EQ(before.at("pipeline"), 2);
+    EXPECT_EQ(before.at("shader module"), 0);
+
+    WxCustomFrame& frame = shell.frame();
+    for (int i = 0; i < 50; ++i) {
+        frame.SetSize(wxSize(1000 + (i % 5) * 40, 500 + (i % 3) * 30));
+        shell.runFor(20);
+    }
+    frame.SetSize(wxSize(WxCustomFrame::kWidth, WxCustomFrame::kHeight));
+    shell.runFor(200);
+    EXPECT_EQ(liveObjects(), before);
+
+    std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    for (int i = 0; i < 100; ++i) {
+        // Alternate between the net shown and hidden, and change the shape each time.
+        properties->showControlPoints.store(i % 2 == 0);
+        properties->heightScale.store(1.0f + 0.05f * static_cast<float>(i % 4));
+        shell.canvas().shapeChanged.store(true);
+        ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000)) << "rebuild " << i;
+    }
+    properties->showControlPoints.store(true);
+    shell.canvas().shapeChanged.store(true);
+    ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
+    shell.runFor(200);
+    EXPECT_EQ(liveObjects(), before);
+    EXPECT_EQ(shell.renderer.commands->commandBuffers.size(), commandBuffers);
+    EXPECT_EQ(shell.renderer.commands->commandBuffers.size(), shell.renderer.swapchain->swapChainImages.size());
+    EXPECT_FALSE(shell.fatalError);
+    EXPECT_FALSE(shell.canvas().frameFailed);
+}
+
+TEST_F(RendererStack, ExtentFollowsThePanelInDevicePixels)
+{
+    shell.runFor(300);
+    const VkExtent2D drawable = shell.canvas().drawableExtent();
+    const VkExtent2D extent = shell.renderer.swapchain->swapChainExtent;
+    EXPECT_EQ(extent.width, drawable.width);
+    EXPECT_EQ(extent.height, drawable.height);
+    EXPECT_GT(extent.width, 700u);
+}
+
+} // namespace

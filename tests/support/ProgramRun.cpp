@@ -1,0 +1,130 @@
+#include "tests/support/ProgramRun.h"
+
+#include "tests/support/ValidationLog.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kDialogPrefix = "kw-dialog: ";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> dialogLines(const std::string& standardError)
+{
+    std::vector<std::string> dialogs;
+    std::istringstream lines(standardError);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(kDialogPrefix, 0) != 0) {
+            continue;
+        }
+        std::string dialog = line.substr(std::string(kDialogPrefix).size());
+        for (std::size_t at = dialog.find("\\n"); at != std::string::npos; at = dialog.find("\\n", at + 1)) {
+            dialog.replace(at, 2, "\n");
+        }
+        dialogs.push_back(dialog);
+    }
+    return dialogs;
+}
+
+} // namespace
+
+int runCommand(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> ProgramRun::allFiles()
+{
+    return {"Shaders/Triangle-vert.spv", "Shaders/Triangle-frag.spv", "Textures/diff.jpg"};
+}
+
+ProgramRun::Result ProgramRun::run() const
+{
+    namespace fs = std::filesystem;
+    const std::string runDirectory = makeTemporaryDirectory();
+    for (const std::string& file : files) {
+        fs::create_directories(fs::path(runDirectory) / fs::path(file).parent_path());
+        fs::copy_file(fs::path(KW_RUN_DIR) / file, fs::path(runDirectory) / file);
+    }
+    const ValidationLog validation(makeTemporaryDirectory());
+    const std::string outPath = runDirectory + "/stdout.txt";
+    const std::string errPath = runDirectory + "/stderr.txt";
+
+    std::vector<std::string> environmentEntries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environmentEntries.emplace_back(*entry);
+    }
+    environmentEntries.push_back("LD_PRELOAD=" KW_DIALOG_CLOSER);
+    environmentEntries.push_back("VK_LAYER_SETTINGS_PATH=" + validation.directory);
+    environmentEntries.push_back("VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation");
+    environmentEntries.push_back("VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+    environmentEntries.insert(environmentEntries.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environmentEntries) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, runDirectory.c_str());
+    std::string program = KW_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    Result result;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return result;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+
+    if (whileRunning) {
+        const int found = runCommand("timeout 20 xdotool search --sync --onlyvisible --name '^Kettlewright$' >/dev/null 2>&1");
+        if (found == 0) {
+            whileRunning(runDirectory);
+        }
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.standardOutput = readFile(outPath);
+    result.standardError = readFile(errPath);
+    result.validationMessages = validation.contents();
+    result.dialogs = dialogLines(result.standardError);
+    return result;
+}

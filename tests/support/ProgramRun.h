@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One run of the real program in a run directory of its own, with validation on and its message
+// boxes answered by the preloaded dialog closer.
+struct ProgramRun {
+    // Run-time files copied from the build's run directory, relative to it (e.g. "Shaders/Triangle-vert.spv").
+    std::vector<std::string> files;
+    // Extra environment entries (NAME=value).
+    std::vector<std::string> environment;
+    // Called once the main window is on screen, with the run directory; may change files or the window.
+    std::function<void(const std::string& runDirectory)> whileRunning;
+    // The program is ended after this long if it has not ended by itself.
+    int timeoutSeconds = 30;
+
+    struct Result {
+        int exitCode = -1;
+        bool timedOut = false;
+        std::string standardOutput;
+        std::string standardError;
+        std::string validationMessages;
+        // "title|text" of every message box, in order.
+        std::vector<std::string> dialogs;
+    };
+
+    Result run() const;
+
+    // All run-time files of the program.
+    static std::vector<std::string> allFiles();
+};
+
+// Runs a shell command line and returns its exit code.
+int runCommand(const std::string& command);

@@ -1,0 +1,81 @@
+#include "tests/support/ShellHarness.h"
+
+#include "app/ValidationLayers.h"
+#include "app/WxCustomApp.h"
+#include "app/WxCustomFrame.h"
+
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kPollMilliseconds = 5;
+
+} // namespace
+
+ShellHarness::ShellHarness() : renderer(validationLayers)
+{
+    application = new WxCustomApp();
+    renderer.app = application;
+    application->renderer = &renderer;
+    application->fatalError = &fatalError;
+    wxApp::SetInstance(application);
+}
+
+ShellHarness::~ShellHarness()
+{
+    if (toolkitStarted) {
+        wxEntryCleanup();
+    }
+}
+
+bool ShellHarness::start()
+{
+    static int argc = 1;
+    static char name[] = "kettlewright-test";
+    static char* argv[] = {name, nullptr};
+    toolkitStarted = wxEntryStart(argc, argv);
+    return toolkitStarted && application->CallOnInit();
+}
+
+bool ShellHarness::runUntil(const std::function<bool()>& done, int timeoutMilliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    bool held = false;
+    bool leftByUs = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        held = done();
+        if (held || std::chrono::steady_clock::now() >= deadline) {
+            leftByUs = true;
+            application->ExitMainLoop();
+        }
+    });
+    poll.Start(kPollMilliseconds);
+    application->OnRun();
+    poll.Stop();
+    loopLeftByProgram = !leftByUs;
+    return held;
+}
+
+void ShellHarness::runFor(int milliseconds)
+{
+    runUntil([] { return false; }, milliseconds);
+}
+
+WxCustomApp& ShellHarness::app() const
+{
+    return *application;
+}
+
+WxCustomFrame& ShellHarness::frame() const
+{
+    return *application->frame;
+}
+
+WxCustomCanvas& ShellHarness::canvas() const
+{
+    return *application->frame->canvas;
+}

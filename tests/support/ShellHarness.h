@@ -1,0 +1,41 @@
+#pragma once
+
+#include "render/Renderer.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class WxCustomApp;
+class WxCustomFrame;
+class WxCustomCanvas;
+
+// Starts the application shell inside the test process as main does (Renderer, application
+// object, toolkit, OnInit) and runs its main loop for bounded stretches.
+class ShellHarness {
+public:
+    ShellHarness();
+    ~ShellHarness();
+
+    // Initialises the toolkit and runs OnInit; true when the main window is up.
+    bool start();
+
+    // Runs the main loop until the predicate holds or the time is up, whichever comes first;
+    // returns whether the predicate held. The loop also ends if the program leaves it itself.
+    bool runUntil(const std::function<bool()>& done, int timeoutMilliseconds);
+    void runFor(int milliseconds);
+
+    // Whether the last run ended because the program left its main loop.
+    bool loopLeftByProgram = false;
+
+    WxCustomApp& app() const;
+    WxCustomFrame& frame() const;
+    WxCustomCanvas& canvas() const;
+
+    Renderer renderer;
+    std::exception_ptr fatalError;
+
+private:
+    WxCustomApp* application = nullptr;
+    bool toolkitStarted = false;
+};
