@@ -1,25 +1,72 @@
 #pragma once
 
+#include "app/SliderBinding.h"
+#include "app/SliderKind.h"
+
 #include <wx/frame.h>
-#include <wx/scrolwin.h>
-#include <wx/sizer.h>
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
+struct TeapotProperties;
 class WxCustomCanvas;
+class wxBoxSizer;
+class wxCommandEvent;
+class wxKeyEvent;
+class wxMenu;
+class wxMenuBar;
+class wxScrolledWindow;
+class wxSizeEvent;
+class wxSlider;
+class wxStaticText;
 
-// The main window: the control panel on the left third, the drawing panel on the rest.
+// The main window: the File menu, the control panel on the left third and the drawing panel.
 class WxCustomFrame : public wxFrame {
 public:
     static constexpr int kWidth = 1200;
     static constexpr int kHeight = 600;
+    static constexpr int32_t kFirstSliderId = 6014;
+    static constexpr int kResetValuesId = 6002;
+    static constexpr int kHideControlPointsId = 6003;
+    static constexpr int kShowOriginalId = 6004;
+    static constexpr int kRotateId = 6005;
 
     explicit WxCustomFrame(const wxString& title);
     ~WxCustomFrame() override;
 
+    void buildControls();
+    wxSlider* addSliderRow(const wxString& stem, SliderKind kind, int32_t row, int32_t position, int32_t minimum,
+                           int32_t maximum, int32_t divisor);
+    void rebuildControls();
+
+    void OnSize(wxSizeEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnResetValues(wxCommandEvent& event);
+    void OnToggle(wxCommandEvent& event);
+    void OnSlider(wxCommandEvent& event);
+
     wxBoxSizer* mainSizer = nullptr;
+    wxBoxSizer* panelSizer = nullptr;
+    wxMenuBar* menuBar = nullptr;
+    wxMenu* fileMenu = nullptr;
     WxCustomCanvas* canvas = nullptr;
     wxScrolledWindow* controlPanel = nullptr;
-    // Automatic turning of the view, read by the renderer every frame.
-    std::atomic<bool> rotateEnabled{false};
+    std::vector<SliderBinding> sliderLabels;
+    std::vector<wxSlider*> sliders;
+    int32_t nextSliderId = kFirstSliderId;
+    std::atomic<bool> rotateEnabled {false};
+    int32_t spoutMoveSliderIndex = 0;
+    wxSlider* spoutMoveSlider = nullptr;
+    wxStaticText* spoutMoveLabel = nullptr;
+    int32_t savedSpoutMove = 0;
+    bool spoutMoveFullRange = true;
+
+private:
+    void addHeading(const wxString& text);
+    void addFixedRows(const TeapotProperties& record);
+    void addPartSections(TeapotProperties& record);
+    void coupleSpoutMoveToHeight(TeapotProperties& record, float height);
+    void showSpoutMove(int32_t spoutMove, int32_t maximum);
+    void OnCharHook(wxKeyEvent& event);
 };

@@ -1,0 +1,483 @@
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "model/TeapotProperties.h"
+#include "tests/support/ShellHarness.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The real main window, started in-process as the program starts it, over the default record.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(shell.start());
+        frame = &shell.frame();
+    }
+
+    // Runs what the event loop would run next, such as the deferred rebuild of the panel.
+    static void settle()
+    {
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    wxWindow* control(int id) const
+    {
+        return frame->controlPanel->FindWindow(id);
+    }
+
+    wxSlider* sliderLabelled(const wxString& stem, int occurrence = 0) const
+    {
+        for (size_t i = 0; i < frame->sliderLabels.size(); ++i) {
+            if (frame->sliderLabels[i].label->GetLabel().BeforeFirst(':') == stem && occurrence-- == 0) {
+                return frame->sliders[i];
+            }
+        }
+        ADD_FAILURE() << "no slider labelled " << stem;
+        return nullptr;
+    }
+
+    wxString labelOf(const wxSlider* slider) const
+    {
+        for (size_t i = 0; i < frame->sliders.size(); ++i) {
+            if (frame->sliders[i] == slider) {
+                return frame->sliderLabels[i].label->GetLabel();
+            }
+        }
+        return {};
+    }
+
+    // What a drag of the slider to `position` sends: the new value, then the slider event.
+    static void moveSlider(wxSlider* slider, int position)
+    {
+        slider->SetValue(position);
+        wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+        event.SetEventObject(slider);
+        event.SetInt(slider->GetValue());
+        slider->ProcessWindowEvent(event);
+    }
+
+    void click(int id)
+    {
+        wxWindow* window = control(id);
+        ASSERT_NE(window, nullptr) << id;
+        if (auto* toggle = dynamic_cast<wxToggleButton*>(window)) {
+            toggle->SetValue(!toggle->GetValue());
+            wxCommandEvent event(wxEVT_TOGGLEBUTTON, id);
+            event.SetEventObject(toggle);
+            event.SetInt(toggle->GetValue());
+            toggle->ProcessWindowEvent(event);
+        } else {
+            wxCommandEvent event(wxEVT_BUTTON, id);
+            event.SetEventObject(window);
+            window->ProcessWindowEvent(event);
+        }
+    }
+
+    // The control panel from top to bottom, one line per control or slider row; spacers left out.
+    std::vector<std::string> describePanel() const
+    {
+        std::vector<std::string> lines;
+        for (const wxSizerItem* item : frame->panelSizer->GetChildren()) {
+            if (item->IsSizer()) {
+                const wxSizerItemList& row = item->GetSizer()->GetChildren();
+                const auto* label = dynamic_cast<wxStaticText*>(row[0]->GetWindow());
+                const auto* slider = dynamic_cast<wxSlider*>(row[1]->GetWindow());
+                lines.push_back(wxString::Format("row %d %s [%d..%d] %d", slider->GetId(), label->GetLabel(),
+                                                 slider->GetMin(), slider->GetMax(), slider->GetValue())
+                                    .ToStdString());
+            } else if (item->IsWindow()) {
+                const wxWindow* window = item->GetWindow();
+                const char* kind = dynamic_cast<const wxToggleButton*>(window) ? "toggle"
+                    : dynamic_cast<const wxButton*>(window)                    ? "button"
+                                                                               : "heading";
+                std::string line = std::string(kind) + " ";
+                if (window->GetId() >= 6000) {
+                    line += std::to_string(window->GetId()) + " ";
+                }
+                lines.push_back(line + window->GetLabel().ToStdString());
+            }
+        }
+        return lines;
+    }
+
+    void expectPanel(const std::vector<std::string>& expected) const
+    {
+        const std::vector<std::string> actual = describePanel();
+        for (size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+            EXPECT_EQ(i < actual.size() ? actual[i] : "(nothing)", i < expected.size() ? expected[i] : "(nothing)")
+                << "line " << i;
+        }
+    }
+
+    ShellHarness shell;
+    WxCustomFrame* frame = nullptr;
+};
+
+const std::vector<std::string> kDefaultPanel = {
+    "button 6002 Reset Values",
+    "toggle 6003 Hide Control Points",
+    "toggle 6004 Show Original",
+    "toggle 6005 Rotate",
+    "heading Teapot Scale:",
+    "row 6014 Height: 1.000000 [7..15] 10",
+    "heading Handle Extra:",
+    "row 6015 Scale: 0.000000 [-4..5] 0",
+    "row 6016 Move Base: 9.000000 [0..13] 9",
+    "row 6017 Move Top: 5.000000 [3..16] 5",
+    "heading Spout Extra:",
+    "row 6018 Scale: 0.000000 [-5..5] 0",
+    "row 6019 Move: 12.000000 [0..12] 12",
+    "heading Body: Continuity C0 - Method: TopDown",
+    "row 6020 Rim Part 1: 2.800000 [1800000..3800000] 2800000",
+    "row 6021 Rim Part 2: 2.675000 [1675000..3675000] 2675000",
+    "row 6022 Rim Part 3: 2.875000 [1875000..3875000] 2875000",
+    "row 6023 Rim Part 4: 3.000000 [2000000..4000000] 3000000",
+    "row 6024 Body Part 1: 3.500000 [2500000..4500000] 3500000",
+    "row 6025 Body Part 2: 4.000000 [3000000..5000000] 4000000",
+    "row 6026 Body Part 3: 4.000000 [3000000..5000000] 4000000",
+    "row 6027 Body Part 4: 4.000000 [3000000..5000000] 4000000",
+    "row 6028 Body Part 5: 3.000000 [2000000..4000000] 3000000",
+    "row 6029 Body Part 6: 3.000000 [2000000..4000000] 3000000",
+    "heading Handle: Continuity C0 - Method: TopDown",
+    "row 6030 Handle Part 1: 0.265779 [65778..465779] 265779",
+    "row 6031 Handle Part 2: 0.301040 [5000..701040] 301040",
+    "row 6032 Handle Part 3: 0.375000 [5000..775000] 375000",
+    "row 6033 Handle Part 4: 0.300000 [70000..700000] 300000",
+    "row 6034 Handle Part 5: 0.375000 [5000..775000] 375000",
+    "row 6035 Handle Part 6: 0.240117 [5000..640117] 240117",
+    "row 6036 Handle Part 7: 0.203495 [5000..350000] 203495",
+    "heading Spout: Continuity C0 - Method: TopDown",
+    "row 6037 Spout Part 1: 1.245400 [1045399..1280000] 1245400",
+    "row 6038 Spout Part 2: 0.781025 [381025..1181025] 781025",
+    "row 6039 Spout Part 3: 0.125000 [5000..525000] 125000",
+    "row 6040 Spout Part 4: 0.600000 [200000..1000000] 600000",
+    "row 6041 Spout Part 5: 0.725243 [325242..1125243] 725243",
+    "row 6042 Spout Part 6: 0.551277 [151276..951277] 551277",
+    "row 6043 Spout Part 7: 0.400000 [5000..800000] 400000",
+    "heading Lid: Continuity C0 - Method: TopDown",
+    // The knob rows hold width 0, below their sliders' ranges: the slider and its label show the
+    // clamped position and the record keeps 0 until the slider is moved.
+    "row 6044 Lid Part 1: 0.005000 [5000..400000] 5000",
+    "row 6045 Lid Part 2: 1.600000 [1200000..2000000] 1600000",
+    "row 6046 Lid Part 3: 0.005000 [5000..1000000] 5000",
+    "row 6047 Lid Part 4: 0.400000 [200000..600000] 400000",
+    "row 6048 Lid Part 5: 0.800000 [5000..1800000] 800000",
+    "row 6049 Lid Part 6: 2.600000 [2399999..2800000] 2600000",
+};
+
+TEST_F(MainWindowTest, DefaultPanelListsEveryControlInOrderWithIdsRangesAndPositions)
+{
+    expectPanel(kDefaultPanel);
+    EXPECT_EQ(frame->sliders.size(), 36u);
+    EXPECT_EQ(frame->sliderLabels.size(), frame->sliders.size());
+    EXPECT_EQ(frame->nextSliderId, 6014 + 36);
+    EXPECT_EQ(frame->spoutMoveSlider, frame->sliders[frame->spoutMoveSliderIndex]);
+    EXPECT_EQ(frame->spoutMoveSlider->GetId(), 6019);
+    EXPECT_EQ(frame->spoutMoveLabel->GetLabel(), "Move: 12.000000");
+    EXPECT_EQ(TeapotProperties::instance()->lidDeltas[0].load(), 0.0f);
+}
+
+TEST_F(MainWindowTest, RebuildGivesTheSamePanelWithSliderIdsFrom6014Again)
+{
+    const wxSlider* before = frame->sliders.front();
+    frame->rebuildControls();
+    expectPanel(kDefaultPanel);
+    EXPECT_EQ(frame->sliders.front()->GetId(), WxCustomFrame::kFirstSliderId);
+    EXPECT_NE(frame->sliders.front(), before);
+    EXPECT_EQ(frame->controlPanel->GetChildren().size(), 4 + 7 + 2 * 36u);
+}
+
+TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
+{
+    EXPECT_EQ(frame->GetTitle(), "Kettlewright");
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->GetSize(), wxSize(1200, 600));
+    EXPECT_EQ(frame->controlPanel->GetName(), "panel");
+    EXPECT_EQ(frame->canvas->GetName(), "VulkanCanvasName");
+    for (wxSlider* slider : frame->sliders) {
+        EXPECT_EQ(slider->GetName(), "slider");
+    }
+    EXPECT_EQ(control(WxCustomFrame::kResetValuesId)->GetName(), "button");
+    EXPECT_EQ(control(WxCustomFrame::kRotateId)->GetName(), "check");
+
+    const wxSize client = frame->GetClientSize();
+    EXPECT_EQ(frame->controlPanel->GetSize(), wxSize(client.x / 3, client.y));
+    EXPECT_EQ(frame->canvas->GetPosition().x, frame->controlPanel->GetPosition().x + client.x / 3);
+    EXPECT_EQ(frame->canvas->GetSize(), wxSize(client.x - client.x / 3, client.y));
+
+    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 1u);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
+    const wxMenuItemList& items = frame->fileMenu->GetMenuItems();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0]->GetId(), wxID_NEW);
+    EXPECT_EQ(items[1]->GetId(), wxID_SAVE);
+    EXPECT_TRUE(items[2]->IsSeparator());
+    EXPECT_EQ(items[3]->GetId(), wxID_EXIT);
+}
+
+TEST_F(MainWindowTest, ResizingKeepsThePanelOnTheLeftThirdAndTheDrawingOnTheRest)
+{
+    frame->SetSize(901, 500);
+    settle();
+    const wxSize client = frame->GetClientSize();
+    EXPECT_EQ(frame->controlPanel->GetSize(), wxSize(client.x / 3, client.y));
+    EXPECT_EQ(frame->canvas->GetRect(),
+              wxRect(client.x / 3, frame->canvas->GetPosition().y, client.x - client.x / 3, client.y));
+}
+
+// Collects the names of the fields in which two records differ.
+struct FieldComparer {
+    const TeapotProperties& a;
+    const TeapotProperties& b;
+    std::vector<std::string>& names;
+
+    template <typename T> void operator()(const char* name, std::atomic<T> TeapotProperties::*field) const
+    {
+        if ((a.*field).load() != (b.*field).load()) {
+            names.push_back(name);
+        }
+    }
+    template <typename T, size_t N>
+    void operator()(const char* name, std::array<std::atomic<T>, N> TeapotProperties::*field) const
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if ((a.*field)[i].load() != (b.*field)[i].load()) {
+                names.push_back(name + std::to_string(i));
+            }
+        }
+    }
+};
+
+std::vector<std::string> differingFields(const TeapotProperties& a, const TeapotProperties& b)
+{
+    std::vector<std::string> names;
+    TeapotProperties::forEachField(FieldComparer {a, b, names});
+    return names;
+}
+
+TEST_F(MainWindowTest, SliderMovesStoreTheirFieldRewriteTheLabelAndMarkTheShape)
+{
+    struct SliderCase {
+        const char* stem;
+        int occurrence; // the handle and the spout both have a "Scale" row
+        int position;
+        const char* label;
+        double (*stored)(const TeapotProperties&);
+        double expected;
+    };
+    const SliderCase cases[] = {
+        {"Height", 0, 12, "Height: 1.200000", [](const TeapotProperties& r) -> double { return r.heightScale; }, 1.2f},
+        {"Scale", 0, -3, "Scale: -0.300000", [](const TeapotProperties& r) -> double { return r.handleExtraScale; },
+         -0.3f},
+        {"Move Base", 0, 4, "Move Base: 4.000000", [](const TeapotProperties& r) -> double { return r.handleMoveBase; },
+         4},
+        {"Move Top", 0, 16, "Move Top: 16.000000", [](const TeapotProperties& r) -> double { return r.handleMoveTop; },
+         16},
+        {"Scale", 1, 5, "Scale: 0.500000", [](const TeapotProperties& r) -> double { return r.spoutExtraScale; }, 0.5f},
+        {"Move", 0, 7, "Move: 7.000000", [](const TeapotProperties& r) -> double { return r.spoutMove; }, 7},
+        {"Rim Part 1", 0, 3000001, "Rim Part 1: 3.000001",
+         [](const TeapotProperties& r) -> double { return r.bodyDeltas[0]; }, 3.000001f},
+        {"Body Part 6", 0, 2500000, "Body Part 6: 2.500000",
+         [](const TeapotProperties& r) -> double { return r.bodyDeltas[9]; }, 2.5f},
+        {"Handle Part 7", 0, 300000, "Handle Part 7: 0.300000",
+         [](const TeapotProperties& r) -> double { return r.handleDeltas[6]; }, 0.3f},
+        {"Spout Part 1", 0, 1100000, "Spout Part 1: 1.100000",
+         [](const TeapotProperties& r) -> double { return r.spoutDeltas[0]; }, 1.1f},
+        {"Lid Part 1", 0, 100000, "Lid Part 1: 0.100000",
+         [](const TeapotProperties& r) -> double { return r.lidDeltas[0]; }, 0.1f},
+        {"Lid Part 6", 0, 2700000, "Lid Part 6: 2.700000",
+         [](const TeapotProperties& r) -> double { return r.lidDeltas[5]; }, 2.7f},
+    };
+    for (const SliderCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        wxSlider* slider = sliderLabelled(c.stem, c.occurrence);
+        ASSERT_NE(slider, nullptr);
+        frame->canvas->shapeChanged.store(false);
+        moveSlider(slider, c.position);
+        EXPECT_EQ(labelOf(slider), c.label);
+        EXPECT_EQ(c.stored(*TeapotProperties::instance()), c.expected);
+        EXPECT_TRUE(frame->canvas->shapeChanged.load());
+    }
+}
+
+TEST_F(MainWindowTest, ALabelWithoutAColonKeepsItsWholeTextAsStem)
+{
+    wxSlider* slider = sliderLabelled("Move Top");
+    ASSERT_NE(slider, nullptr);
+    const auto index = std::find(frame->sliders.begin(), frame->sliders.end(), slider) - frame->sliders.begin();
+    frame->sliderLabels[index].label->SetLabel("Attach");
+    moveSlider(slider, 6);
+    EXPECT_EQ(labelOf(slider), "Attach: 6.000000");
+}
+
+TEST_F(MainWindowTest, SpoutMoveFollowsTheHeight)
+{
+    enum What { Height, Move, Reset };
+    struct Action {
+        What what;
+        int position;
+    };
+    struct Scenario {
+        const char* name;
+        std::vector<Action> actions;
+        int32_t spoutMove;
+        int moveMaximum;
+    };
+    const Scenario scenarios[] = {
+        {"below 1 caps the move at 6", {{Height, 9}}, 6, 6},
+        {"back to 1 restores the move", {{Height, 9}, {Height, 10}}, 12, 12},
+        {"a second step below 1 keeps the cap", {{Height, 9}, {Height, 7}}, 6, 6},
+        {"a small move is left alone", {{Move, 5}, {Height, 8}}, 5, 12},
+        {"a small move comes back", {{Move, 5}, {Height, 8}, {Height, 15}}, 5, 12},
+        {"a move made under the cap is kept", {{Height, 9}, {Move, 3}, {Height, 10}}, 3, 12},
+        {"a reset forgets the old move", {{Move, 4}, {Height, 9}, {Reset, 0}, {Height, 11}}, 12, 12},
+        {"a reset forgets the old cap", {{Height, 9}, {Reset, 0}, {Height, 11}}, 12, 12},
+        {"after a reset the cap starts over", {{Move, 4}, {Height, 9}, {Reset, 0}, {Height, 9}}, 6, 6},
+    };
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        TeapotProperties::instance()->copyFrom(TeapotProperties {});
+        frame->rebuildControls();
+        for (const Action& action : scenario.actions) {
+            if (action.what == Reset) {
+                click(WxCustomFrame::kResetValuesId);
+                settle();
+            } else {
+                moveSlider(sliderLabelled(action.what == Height ? "Height" : "Move"), action.position);
+            }
+        }
+        EXPECT_EQ(TeapotProperties::instance()->spoutMove.load(), scenario.spoutMove);
+        EXPECT_EQ(frame->spoutMoveSlider->GetMax(), scenario.moveMaximum);
+        EXPECT_EQ(frame->spoutMoveSlider->GetValue(), scenario.spoutMove);
+        EXPECT_EQ(labelOf(frame->spoutMoveSlider), wxString::Format("Move: %f", double(scenario.spoutMove)));
+    }
+}
+
+TEST_F(MainWindowTest, ResetValuesKeepsClassesAndModesAndRedrawsOnlyOnceThePanelIsRebuilt)
+{
+    const std::shared_ptr<TeapotProperties> record = TeapotProperties::instance();
+    const int32_t classes[] = {2, 2, 1, 2};
+    const int32_t modes[] = {1, 2, 0, 1};
+    for (size_t p = 0; p < kTeapotPartCount; ++p) {
+        record->continuityClass[p].store(classes[p]);
+        record->constructionMode[p].store(modes[p]);
+    }
+    frame->rebuildControls();
+    moveSlider(sliderLabelled("Height"), 13);
+    moveSlider(sliderLabelled("Rim Part 1"), 3000000);
+    moveSlider(sliderLabelled("Handle Part 4"), 400000);
+    moveSlider(sliderLabelled("Lid Part 5"), 500000);
+    click(WxCustomFrame::kShowOriginalId);
+    click(WxCustomFrame::kHideControlPointsId);
+    frame->canvas->shapeChanged.store(false);
+
+    click(WxCustomFrame::kResetValuesId);
+    // Until the panel is rebuilt the record lacks the widths the C2 sections fix; no frame may use it.
+    EXPECT_FALSE(frame->canvas->shapeChanged.load());
+    EXPECT_NE(frame->FindWindow(WxCustomFrame::kResetValuesId), nullptr);
+    settle();
+    EXPECT_TRUE(frame->canvas->shapeChanged.load());
+
+    TeapotProperties expected;
+    for (size_t p = 0; p < kTeapotPartCount; ++p) {
+        expected.continuityClass[p].store(classes[p]);
+        expected.constructionMode[p].store(modes[p]);
+    }
+    expected.handleDeltas[3].store(0.38f);
+    expected.lidDeltas[4].store(0.6f);
+    EXPECT_EQ(differingFields(*record, expected), std::vector<std::string> {});
+
+    const std::vector<std::string> panel = describePanel();
+    const auto bodyHeading = std::find(panel.begin(), panel.end(), "heading Body: Continuity C2 - Method: Center");
+    ASSERT_NE(bodyHeading, panel.end());
+    const std::vector<std::string> bodyRows = {
+        "row 6020 Rim Part 1: 2.800000 [1800000..3000000] 2800000",
+        "row 6021 Rim Part 4: 3.000000 [2800000..3200000] 3000000",
+        "row 6022 Body Part 1: 3.500000 [3300000..3700000] 3500000",
+        "row 6023 Body Part 2: 4.000000 [3800000..4200000] 4000000",
+        "row 6024 Body Part 3: 4.000000 [3800000..4200000] 4000000",
+        "row 6025 Body Part 6: 3.000000 [2800000..3200000] 3000000",
+    };
+    EXPECT_EQ(std::vector<std::string>(bodyHeading + 1, bodyHeading + 7), bodyRows);
+    EXPECT_EQ(frame->sliders.front()->GetId(), WxCustomFrame::kFirstSliderId);
+    EXPECT_EQ(labelOf(sliderLabelled("Handle Part 4")), "Handle Part 4: 0.380000");
+}
+
+TEST_F(MainWindowTest, DisplayTogglesMarkTheShapeAndRotateOnlyTurnsTheView)
+{
+    const std::shared_ptr<TeapotProperties> record = TeapotProperties::instance();
+    int rebuilds = 0;
+    // One real frame; it rebuilds the geometry when it finds the shape marked, and clears the mark.
+    const auto frameTick = [&] {
+        const bool marked = frame->canvas->shapeChanged.load();
+        frame->canvas->drawFrame();
+        if (marked && !frame->canvas->shapeChanged.load()) {
+            ++rebuilds;
+        }
+    };
+
+    click(WxCustomFrame::kHideControlPointsId);
+    frameTick();
+    EXPECT_FALSE(record->showControlPoints.load());
+    click(WxCustomFrame::kHideControlPointsId);
+    frameTick();
+    EXPECT_TRUE(record->showControlPoints.load());
+    EXPECT_EQ(rebuilds, 2);
+
+    click(WxCustomFrame::kShowOriginalId);
+    frameTick();
+    EXPECT_TRUE(record->showOriginal.load());
+    EXPECT_EQ(rebuilds, 3);
+
+    click(WxCustomFrame::kRotateId);
+    frameTick();
+    EXPECT_TRUE(frame->rotateEnabled.load());
+    EXPECT_EQ(rebuilds, 3);
+
+    // A rebuilt panel shows the rotation as it is, and the next click stops it.
+    frame->rebuildControls();
+    EXPECT_TRUE(static_cast<wxToggleButton*>(control(WxCustomFrame::kRotateId))->GetValue());
+    click(WxCustomFrame::kRotateId);
+    EXPECT_FALSE(frame->rotateEnabled.load());
+    EXPECT_FALSE(static_cast<wxToggleButton*>(control(WxCustomFrame::kRotateId))->GetValue());
+    frameTick();
+    EXPECT_EQ(rebuilds, 3);
+}
+
+TEST_F(MainWindowTest, ControlWithAnArrowIsLeftToTheViewWhateverHasTheFocus)
+{
+    struct KeyCase {
+        int key;
+        bool control;
+        bool takenByTheWindow;
+    };
+    const KeyCase cases[] = {
+        {WXK_LEFT, true, true}, {WXK_RIGHT, true, true},   {WXK_UP, true, true},
+        {WXK_DOWN, true, true}, {WXK_RIGHT, false, false}, {'A', true, false},
+    };
+    wxSlider* slider = sliderLabelled("Rim Part 1");
+    for (const KeyCase& c : cases) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = c.key;
+        event.SetControlDown(c.control);
+        event.SetEventObject(slider);
+        EXPECT_EQ(slider->ProcessWindowEvent(event), c.takenByTheWindow) << c.key << " control " << c.control;
+    }
+    EXPECT_EQ(slider->GetValue(), 2800000);
+}
+
+} // namespace
