@@ -14,6 +14,8 @@
 #include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -227,6 +229,46 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_EQ(items[1]->GetId(), wxID_SAVE);
     EXPECT_TRUE(items[2]->IsSeparator());
     EXPECT_EQ(items[3]->GetId(), wxID_EXIT);
+}
+
+// Proportion, flags and border of every sizer item, one line per kind of item.
+TEST_F(MainWindowTest, SizerItemsCarryTheirProportionsFlagsAndBorders)
+{
+    const auto layout = [](const wxSizerItem* item) {
+        return wxString::Format("%d %#x %d", item->GetProportion(), item->GetFlag(), item->GetBorder()).ToStdString();
+    };
+    std::map<std::string, std::set<std::string>> seen;
+    for (const wxSizerItem* item : frame->panelSizer->GetChildren()) {
+        if (item->IsSpacer()) {
+            seen["spacer " + std::to_string(item->GetMinSize().y)].insert(layout(item));
+        } else if (item->IsSizer()) {
+            const wxSizerItemList& row = item->GetSizer()->GetChildren();
+            seen["row"].insert(layout(item));
+            seen["row label"].insert(layout(row[0]));
+            seen["row slider"].insert(layout(row[1]));
+        } else if (dynamic_cast<const wxStaticText*>(item->GetWindow()) != nullptr) {
+            seen["heading"].insert(layout(item));
+        } else {
+            seen["button"].insert(layout(item));
+        }
+    }
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"spacer 10", {"0 0 0"}},
+        {"spacer 5", {"1 0 0"}},
+        {"button", {"1 0x1b0 20"}},
+        {"heading", {"1 0x1b0 5"}},
+        {"row", {"1 0x20f0 5"}},
+        {"row label", {"0 0 0"}},
+        {"row slider", {"1 0x2000 0"}},
+    };
+    EXPECT_EQ(seen, expected);
+
+    const wxSizerItemList& main = frame->mainSizer->GetChildren();
+    ASSERT_EQ(main.size(), 2u);
+    EXPECT_EQ(main[0]->GetWindow(), frame->controlPanel);
+    EXPECT_EQ(layout(main[0]), "1 0x20f0 5");
+    EXPECT_EQ(main[1]->GetWindow(), frame->canvas);
+    EXPECT_EQ(layout(main[1]), "0 0x20f0 5");
 }
 
 TEST_F(MainWindowTest, ResizingKeepsThePanelOnTheLeftThirdAndTheDrawingOnTheRest)
@@ -456,6 +498,21 @@ TEST_F(MainWindowTest, DisplayTogglesMarkTheShapeAndRotateOnlyTurnsTheView)
     EXPECT_FALSE(static_cast<wxToggleButton*>(control(WxCustomFrame::kRotateId))->GetValue());
     frameTick();
     EXPECT_EQ(rebuilds, 3);
+}
+
+TEST_F(MainWindowTest, TheDrawingHasTheFocusAtStartAndTakesItBackWhenClicked)
+{
+    shell.runFor(300);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->canvas);
+
+    sliderLabelled("Height")->SetFocus();
+    shell.runFor(100);
+    ASSERT_NE(wxWindow::FindFocus(), frame->canvas);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(frame->canvas);
+    frame->canvas->ProcessWindowEvent(click);
+    shell.runFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->canvas);
 }
 
 TEST_F(MainWindowTest, ControlWithAnArrowIsLeftToTheViewWhateverHasTheFocus)
