@@ -160,8 +160,7 @@ constexpr RangeRule kRangeRules[] = {
     preset(TeapotPart::Lid, ContinuityClass::C2, rowMask({5}), 0.6f, below(0.4f), fixed(0.75f)),
 };
 
-// Below the current width but never down to zero or past it: a ring of width 0 cannot be widened
-// from a slider that stops at 0.
+// A window that would reach zero or below stops just above it, so no row collapses to nothing.
 constexpr float kSmallestLowerBound = 0.005f;
 
 // Modes other than TopDown and Center behave as BottomUp, as the heading names them.

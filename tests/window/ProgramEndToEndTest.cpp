@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 30s;
 constexpr auto kPoll = 200ms;
 constexpr auto kSettle = 300ms;
+constexpr int kMenuAttempts = 3;
+constexpr auto kMenuPatience = 10s;
 
 std::string output(const std::string& command)
 {
@@ -39,9 +41,9 @@ std::string output(const std::string& command)
     return text;
 }
 
-bool eventually(const std::function<bool()>& condition)
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds patience = kPatience)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp) {
             return false;
@@ -91,6 +93,8 @@ WindowLayout layoutOfTheMainWindow(ShellHarness& shell)
         relative(frame.canvas).Deflate(4), relative(height).Union(relative(frame.sliderLabels.front().label)),
         relative(height).GetPosition() + wxPoint(height->GetSize().x / 5, height->GetSize().y / 2)};
     frame.Hide();
+    // The loop sends the hiding to the X server before the program's own window comes up.
+    shell.runFor(kSettle.count());
     return layout;
 }
 
@@ -139,8 +143,15 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
         turned = steadyGrab(drawing) != lowTeapot;
         sliderStayed = steadyGrab(heightRow) == rowBefore;
 
-        // File, Exit: the menu by its mnemonic, then its last item.
-        runCommand("xdotool key alt+f sleep 0.5 key Up sleep 0.3 key Return");
+        // File, Exit: the menu by its mnemonic, then its last item. A busy machine may open the menu
+        // late and lose the keys, so a person would try again.
+        const auto closed = [] {
+            return output("xdotool search --onlyvisible --name '^Kettlewright$' 2>/dev/null").empty();
+        };
+        for (int attempt = 0; attempt < kMenuAttempts && !closed(); ++attempt) {
+            runCommand("xdotool key Escape sleep 0.3 key alt+f sleep 1 key Up sleep 0.5 key Return");
+            eventually(closed, kMenuPatience);
+        }
     };
     const ProgramRun::Result result = program.run();
 
