@@ -1,5 +1,6 @@
 #include "app/WxCustomFrame.h"
 
+#include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
 #include "app/UserDataObject.h"
 #include "app/WxCustomCanvas.h"
@@ -124,6 +125,7 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
 
     Bind(wxEVT_SIZE, &WxCustomFrame::OnSize, this);
     Bind(wxEVT_MENU, &WxCustomFrame::OnExit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &WxCustomFrame::OnNewTeapot, this, wxID_NEW);
     Bind(wxEVT_CHAR_HOOK, &WxCustomFrame::OnCharHook, this);
     // The view turns with Control and the arrows while the drawing has the focus; a click gives it back.
     canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -273,19 +275,32 @@ void WxCustomFrame::OnExit(wxCommandEvent&)
     Close(true);
 }
 
+void WxCustomFrame::OnNewTeapot(wxCommandEvent&)
+{
+    // The dialog and its record live for this modal run only; OK hands the record on itself.
+    NewTeapotDialog dialog;
+    dialog.ShowModal();
+}
+
 void WxCustomFrame::OnResetValues(wxCommandEvent&)
 {
+    TeapotProperties defaults;
     {
         const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-        TeapotProperties defaults;
         for (size_t p = 0; p < kTeapotPartCount; ++p) {
             defaults.continuityClass[p].store(properties->continuityClass[p].load());
             defaults.constructionMode[p].store(properties->constructionMode[p].load());
         }
-        properties->copyFrom(defaults);
     }
-    // The clicked button is among the controls the rebuild destroys, so it runs after this click.
+    replaceRecord(defaults);
+}
+
+void WxCustomFrame::replaceRecord(const TeapotProperties& record)
+{
+    TeapotProperties::instance()->copyFrom(record);
+    // The clicked button may be among the controls the rebuild destroys, so it runs after this click.
     // The mesh follows only then: building the sections can still write widths into the record.
+    // The rebuild also starts the spout's "Move" coupling afresh from the new record.
     CallAfter([this] {
         rebuildControls();
         canvas->shapeChanged.store(true);

@@ -39,9 +39,13 @@ public:
     wxSlider* addSliderRow(const wxString& stem, SliderKind kind, int32_t row, int32_t position, int32_t minimum,
                            int32_t maximum, int32_t divisor);
     void rebuildControls();
+    // Makes the record the teapot's whole record; the panel is rebuilt for its classes and modes
+    // once the current event is handled, and only then is the shape marked for the next frame.
+    void replaceRecord(const TeapotProperties& record);
 
     void OnSize(wxSizeEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnNewTeapot(wxCommandEvent& event);
     void OnResetValues(wxCommandEvent& event);
     void OnToggle(wxCommandEvent& event);
     void OnSlider(wxCommandEvent& event);
