@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -73,15 +74,23 @@ ProgramRun::Result ProgramRun::run() const
     const std::string outPath = runDirectory + "/stdout.txt";
     const std::string errPath = runDirectory + "/stderr.txt";
 
+    // The inherited environment, with the run's own entries replacing any of the same name.
+    std::vector<std::string> overrides{"LD_PRELOAD=" KW_DIALOG_CLOSER,
+                                       "VK_LAYER_SETTINGS_PATH=" + validation.directory,
+                                       "VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation",
+                                       "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"};
+    overrides.insert(overrides.end(), environment.begin(), environment.end());
+    const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> environmentEntries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        environmentEntries.emplace_back(*entry);
+        const std::string inherited(*entry);
+        const bool replaced = std::any_of(overrides.begin(), overrides.end(),
+                                          [&](const std::string& own) { return name(own) == name(inherited); });
+        if (!replaced) {
+            environmentEntries.push_back(inherited);
+        }
     }
-    environmentEntries.push_back("LD_PRELOAD=" KW_DIALOG_CLOSER);
-    environmentEntries.push_back("VK_LAYER_SETTINGS_PATH=" + validation.directory);
-    environmentEntries.push_back("VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation");
-    environmentEntries.push_back("VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
-    environmentEntries.insert(environmentEntries.end(), environment.begin(), environment.end());
+    environmentEntries.insert(environmentEntries.end(), overrides.begin(), overrides.end());
     std::vector<char*> envp;
     for (std::string& entry : environmentEntries) {
         envp.push_back(entry.data());

@@ -1,0 +1,203 @@
+// Renderer benchmarks on the real stack (lavapipe). Run under a display, from anywhere:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/render_bench
+// Frame rate of the running drawing panel at an 800 x 600 extent beside vkcube's at the same size
+// and present mode, the geometry rebuild (the shape-change path), and resident memory across rebuilds.
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "model/TeapotProperties.h"
+#include "render/VulkanSwapchain.h"
+#include "tests/support/ShellHarness.h"
+
+#include <benchmark/benchmark.h>
+#include <gdk/gdk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kWarmUpMilliseconds = 1000;
+constexpr int kMeasureMilliseconds = 5000;
+constexpr int kVkCubeShortRun = 200;
+constexpr int kVkCubeLongRun = 1700;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One shell for the whole process: the renderer is initialised once per run, as in the program.
+ShellHarness& shell()
+{
+    static std::unique_ptr<ShellHarness> harness;
+    if (!harness) {
+        harness = std::make_unique<ShellHarness>();
+        if (!harness->start()) {
+            std::fprintf(stderr, "the shell did not start\n");
+            std::exit(1);
+        }
+        // The drawing panel at the measured size (borders and sizer margins added once, then
+        // corrected by what the panel actually got).
+        WxCustomCanvas& canvas = harness->canvas();
+        wxSize wanted(kWidth, kHeight);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            canvas.SetMinClientSize(wanted);
+            harness->frame().Fit();
+            harness->runFor(kWarmUpMilliseconds);
+            const VkExtent2D extent = harness->renderer.swapchain->swapChainExtent;
+            wanted += wxSize(kWidth - static_cast<int>(extent.width), kHeight - static_cast<int>(extent.height));
+        }
+    }
+    return *harness;
+}
+
+// The generator's console lines are dropped while rebuilds are timed (restored for the report).
+class QuietConsole {
+public:
+    QuietConsole() : saved(std::cout.rdbuf(sink.rdbuf())) {}
+    ~QuietConsole() { std::cout.rdbuf(saved); }
+
+private:
+    std::ostringstream sink;
+    std::streambuf* saved;
+};
+
+long presentedFrames = 0;
+PFN_vkQueuePresentKHR realPresent = nullptr;
+
+// Counts the frames the panel presents; the entry point is a loaded pointer, so it can be wrapped.
+VkResult countingPresent(VkQueue queue, const VkPresentInfoKHR* info)
+{
+    ++presentedFrames;
+    return realPresent(queue, info);
+}
+
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+void BM_CanvasFrameRate(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    realPresent = vkQueuePresentKHR;
+    vkQueuePresentKHR = &countingPresent;
+    for (auto _ : state) {
+        presentedFrames = 0;
+        const Clock::time_point start = Clock::now();
+        harness.runFor(kMeasureMilliseconds);
+        const double elapsed = secondsSince(start);
+        state.SetIterationTime(elapsed);
+        state.counters["fps"] = static_cast<double>(presentedFrames) / elapsed;
+    }
+    vkQueuePresentKHR = realPresent;
+    const VkExtent2D extent = harness.renderer.swapchain->swapChainExtent;
+    state.counters["width"] = extent.width;
+    state.counters["height"] = extent.height;
+}
+BENCHMARK(BM_CanvasFrameRate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double timeVkCube(int frames, int presentMode)
+{
+    std::ostringstream command;
+    command << "vkcube --width " << kWidth << " --height " << kHeight << " --c " << frames << " --present_mode "
+            << presentMode << " > /dev/null 2>&1";
+    const Clock::time_point start = Clock::now();
+    const int status = std::system(command.str().c_str());
+    return status == 0 ? secondsSince(start) : -1.0;
+}
+
+// The same present mode as the panel's swapchain (mailbox when offered, else FIFO).
+void BM_VkCubeFrameRate(benchmark::State& state)
+{
+    const int presentMode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        // The difference of two runs leaves out vkcube's start-up.
+        const double shortRun = timeVkCube(kVkCubeShortRun, presentMode);
+        const double longRun = timeVkCube(kVkCubeLongRun, presentMode);
+        if (shortRun < 0 || longRun < 0) {
+            state.SkipWithError("vkcube failed");
+            return;
+        }
+        state.SetIterationTime(longRun - shortRun);
+        state.counters["fps"] = (kVkCubeLongRun - kVkCubeShortRun) / (longRun - shortRun);
+    }
+}
+BENCHMARK(BM_VkCubeFrameRate)
+    ->Arg(VK_PRESENT_MODE_MAILBOX_KHR)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The shape-change path: wait for the device, generate the mesh, upload it, re-record.
+void BM_GeometryRebuild(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    const QuietConsole quiet;
+    int step = 0;
+    for (auto _ : state) {
+        properties->heightScale.store(1.0f + 0.01f * static_cast<float>(step++ % 10));
+        harness.renderer.rebuildGeometry();
+    }
+}
+BENCHMARK(BM_GeometryRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RebuildResidentMemory(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    const QuietConsole quiet;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            harness.renderer.rebuildGeometry();
+        }
+        const long after10 = residentKilobytes();
+        for (int i = 10; i < 1000; ++i) {
+            harness.renderer.rebuildGeometry();
+        }
+        const long after1000 = residentKilobytes();
+        state.counters["rss_after_10_kB"] = static_cast<double>(after10);
+        state.counters["rss_after_1000_kB"] = static_cast<double>(after1000);
+        state.counters["growth_percent"] = 100.0 * static_cast<double>(after1000 - after10) / static_cast<double>(after10);
+    }
+}
+BENCHMARK(BM_RebuildResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+
+
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // lavapipe without layers: the program's own speed, in its run directory.
+    setenv("VK_ICD_FILENAMES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 1);
+    unsetenv("VK_INSTANCE_LAYERS");
+    if (chdir(KW_RUN_DIR) != 0) {
+        std::perror(KW_RUN_DIR);
+        return 1;
+    }
+    gdk_set_allowed_backends("x11");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
