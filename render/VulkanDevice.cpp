@@ -150,6 +150,9 @@ void VulkanDevice::createDevice()
     VkPhysicalDeviceFeatures available;
     vkGetPhysicalDeviceFeatures(physicalDevice, &available);
     samplerAnisotropy = available.samplerAnisotropy == VK_TRUE;
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(physicalDevice, &properties);
+    maxSamplerAnisotropy = properties.limits.maxSamplerAnisotropy;
     VkPhysicalDeviceFeatures features{};
     features.fillModeNonSolid = VK_TRUE;
     features.samplerAnisotropy = available.samplerAnisotropy;

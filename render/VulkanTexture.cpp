@@ -7,6 +7,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -133,7 +134,7 @@ void VulkanTexture::createTextureSampler()
     samplerInfo.mipLodBias = 0.0f;
     // Anisotropic filtering is valid only where the device enabled the feature.
     samplerInfo.anisotropyEnable = device.samplerAnisotropy ? VK_TRUE : VK_FALSE;
-    samplerInfo.maxAnisotropy = device.samplerAnisotropy ? kMaxAnisotropy : 1.0f;
+    samplerInfo.maxAnisotropy = device.samplerAnisotropy ? std::min(kMaxAnisotropy, device.maxSamplerAnisotropy) : 1.0f;
     samplerInfo.compareEnable = VK_FALSE;
     samplerInfo.compareOp = VK_COMPARE_OP_ALWAYS;
     samplerInfo.minLod = 0.0f;

@@ -3,6 +3,7 @@
 #include "app/WxCustomFrame.h"
 #include "model/TeapotProperties.h"
 #include "render/VulkanBuffers.h"
+#include "render/VulkanSwapchain.h"
 #include "tests/support/DialogCloser.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ShellHarness.h"
@@ -73,6 +74,20 @@ TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
     shell.runFor(5000);
     EXPECT_TRUE(shell.loopLeftByProgram);
     EXPECT_FALSE(shell.fatalError);
+}
+
+TEST_F(FrameLoop, EmptyPanelKeepsItsSwapchain)
+{
+    shell.runFor(300);
+    WxCustomCanvas& canvas = shell.canvas();
+    const VkSwapchainKHR before = shell.app().renderer->swapchain->swapChain;
+    for (const wxSize& empty : {wxSize(0, 300), wxSize(300, 0)}) {
+        canvas.SetSize(empty);
+        wxSizeEvent event(empty, canvas.GetId());
+        event.SetEventObject(&canvas);
+        canvas.OnResize(event);
+        EXPECT_EQ(shell.app().renderer->swapchain->swapChain.get(), before);
+    }
 }
 
 TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)

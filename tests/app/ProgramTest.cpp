@@ -75,7 +75,12 @@ TEST(Program, ErrorAfterStartUpGoesToStandardErrorWithExitCodeOne)
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.standardError.find("failed to open file!"), std::string::npos) << result.standardError;
-    EXPECT_NE(result.standardOutput.find("Available instance extensions:"), std::string::npos);
+    // The supported section names the required extensions in the required order.
+    EXPECT_NE(result.standardOutput.find("Available instance extensions:\n\t"), std::string::npos);
+    EXPECT_NE(result.standardOutput.find("Required GLFW instance extensions:\n\tVK_KHR_surface\n\tVK_KHR_xlib_surface\n"
+                                         "GLFW instance extensions supported:\n\tVK_KHR_surface\n\tVK_KHR_xlib_surface\n"),
+              std::string::npos)
+        << result.standardOutput;
     EXPECT_EQ(result.validationMessages, "");
 }
 

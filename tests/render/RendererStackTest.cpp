@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -82,14 +83,32 @@ TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
     EXPECT_FALSE(shell.canvas().frameFailed);
 }
 
-TEST_F(RendererStack, ExtentFollowsThePanelInDevicePixels)
+// The swapchain covers the panel's window in device pixels, also on a screen scaled by 2, where
+// the toolkit's sizes are logical pixels.
+class ScaledScreen : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        setenv("GDK_SCALE", std::to_string(GetParam()).c_str(), 1);
+        ASSERT_TRUE(shell.start());
+    }
+
+    ShellHarness shell;
+};
+
+TEST_P(ScaledScreen, ExtentIsThePanelInDevicePixels)
 {
-    shell.runFor(300);
-    const VkExtent2D drawable = shell.canvas().drawableExtent();
+    shell.runFor(500);
+    const WxCustomCanvas& canvas = shell.canvas();
+    EXPECT_EQ(canvas.GetContentScaleFactor(), GetParam());
+    const VkExtent2D drawable = canvas.drawableExtent();
     const VkExtent2D extent = shell.renderer.swapchain->swapChainExtent;
     EXPECT_EQ(extent.width, drawable.width);
     EXPECT_EQ(extent.height, drawable.height);
+    EXPECT_EQ(drawable.width, static_cast<uint32_t>(canvas.GetClientSize().x * GetParam()));
     EXPECT_GT(extent.width, 700u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledScreen, testing::Values(1, 2));
 
 } // namespace
