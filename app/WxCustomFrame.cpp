@@ -3,11 +3,14 @@
 #include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
 #include "app/UserDataObject.h"
+#include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "model/TeapotProperties.h"
+#include "render/Renderer.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -16,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -28,6 +32,10 @@ constexpr int kRowGap = 5;
 constexpr int kTopGap = 10;
 constexpr int kSectionGap = 3;
 constexpr int kScrollStep = 5;
+
+constexpr const char* kSaveCaption = "Save";
+constexpr const char* kSavedMessage = "Teapot Saved to File: \"Teapot.dae\"";
+constexpr const char* kNotSavedMessage = "Teapot Not Saved to File: \"Teapot.dae\"";
 
 struct ToggleSpec {
     int id;
@@ -126,6 +134,7 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     Bind(wxEVT_SIZE, &WxCustomFrame::OnSize, this);
     Bind(wxEVT_MENU, &WxCustomFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &WxCustomFrame::OnNewTeapot, this, wxID_NEW);
+    Bind(wxEVT_MENU, &WxCustomFrame::OnSave, this, wxID_SAVE);
     Bind(wxEVT_CHAR_HOOK, &WxCustomFrame::OnCharHook, this);
     // The view turns with Control and the arrows while the drawing has the focus; a click gives it back.
     canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -280,6 +289,21 @@ void WxCustomFrame::OnNewTeapot(wxCommandEvent&)
     // The dialog and its record live for this modal run only; OK hands the record on itself.
     NewTeapotDialog dialog;
     dialog.ShowModal();
+}
+
+// The confirmation only follows a file that was written; a failure says why, and the previous
+// file is still there.
+void WxCustomFrame::OnSave(wxCommandEvent&)
+{
+    try {
+        wxGetApp().renderer->exportCollada();
+    } catch (const std::runtime_error& failure) {
+        wxMessageDialog report(nullptr, kNotSavedMessage, kSaveCaption, wxOK | wxICON_ERROR);
+        report.SetExtendedMessage(failure.what());
+        report.ShowModal();
+        return;
+    }
+    wxMessageDialog(nullptr, kSavedMessage, kSaveCaption, wxOK).ShowModal();
 }
 
 void WxCustomFrame::OnResetValues(wxCommandEvent&)

@@ -46,6 +46,7 @@ public:
     void OnSize(wxSizeEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnNewTeapot(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
     void OnResetValues(wxCommandEvent& event);
     void OnToggle(wxCommandEvent& event);
     void OnSlider(wxCommandEvent& event);

@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "export/ColladaExporter.h"
 #include "model/TeapotMeshGenerator.h"
 #include "render/RenderPanel.h"
 #include "render/VulkanBuffers.h"
@@ -93,4 +94,9 @@ void Renderer::rebuildGeometry()
     buffers->createDescriptorSet();
     commands->createCommandBuffers();
     commands->createSemaphores();
+}
+
+void Renderer::exportCollada()
+{
+    ColladaExporter::exportMesh(buffers->vertexLists[kSurfaceList], buffers->indexLists[kSurfaceList], kExportPath);
 }

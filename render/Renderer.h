@@ -16,6 +16,9 @@ class WxCustomApp;
 // initialisation and swapchain-rebuild sequences over them. Stages reach each other through it.
 class Renderer {
 public:
+    // Where File, Save writes the surface: "Teapot.dae" in the working directory.
+    static constexpr const char* kExportPath = "./Teapot.dae";
+
     explicit Renderer(std::vector<const char*> layers);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -28,6 +31,10 @@ public:
 
     // Waits for the GPU, regenerates the mesh and rebuilds the geometry objects that draw it.
     void rebuildGeometry();
+
+    // Writes the current surface mesh to kExportPath as COLLADA; throws std::runtime_error with the
+    // reason when the file could not be written, leaving the previous file as it was.
+    void exportCollada();
 
     // The stages live as long as the process: Vulkan objects are never torn down at exit.
     VulkanDevice* device;

@@ -1,0 +1,278 @@
+#include "export/ColladaExporter.h"
+#include "model/TeapotMeshGenerator.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Files written by the export: read back with the library's importer, and writes that fail.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned int kDefaultTeapotFaces = 20360;
+// The importer's own number parser may land one unit in the last place away from the written value.
+constexpr float kReadBackTolerance = 1e-6f;
+constexpr const char* kPrevious = "the previous Teapot.dae";
+// Far below the size of the default teapot's file, so the write stops half-way.
+constexpr rlim_t kSmallFileLimit = 4096;
+constexpr uid_t kNobody = 65534;
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> entriesOf(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ColladaFile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        generateTeapotMesh(vertexLists, indexLists);
+    }
+
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kw-export-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(folder);
+    }
+
+    static const std::vector<Vertex>& surfaceVertices() { return vertexLists[kSurfaceList]; }
+    static const std::vector<uint32_t>& surfaceIndices() { return indexLists[kSurfaceList]; }
+
+    void exportSurface(const fs::path& path) const
+    {
+        ColladaExporter::exportMesh(surfaceVertices(), surfaceIndices(), path.string());
+    }
+
+    static VertexLists vertexLists;
+    static IndexLists indexLists;
+    fs::path folder;
+};
+
+VertexLists ColladaFile::vertexLists;
+IndexLists ColladaFile::indexLists;
+
+TEST_F(ColladaFile, DefaultTeapotReadsBackAsItsSurfaceSoup)
+{
+    const fs::path path = folder / "Teapot.dae";
+    exportSurface(path);
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string> {"Teapot.dae"});
+
+    std::string text = readText(path);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.string(), aiProcess_ValidateDataStructure);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    ASSERT_EQ(scene->mNumMeshes, 1u);
+    const aiMesh& mesh = *scene->mMeshes[0];
+    const std::vector<uint32_t>& indices = surfaceIndices();
+    ASSERT_EQ(mesh.mNumFaces, kDefaultTeapotFaces);
+    ASSERT_EQ(mesh.mNumVertices, indices.size());
+    ASSERT_NE(mesh.mNormals, nullptr);
+    ASSERT_NE(mesh.mTextureCoords[0], nullptr);
+    for (unsigned int t = 0; t < mesh.mNumFaces; ++t) {
+        ASSERT_EQ(mesh.mFaces[t].mNumIndices, 3u);
+        for (unsigned int corner = 0; corner < 3; ++corner) {
+            const unsigned int k = 3 * t + corner;
+            ASSERT_EQ(mesh.mFaces[t].mIndices[corner], k);
+            const std::array<float, 3>& expected = surfaceVertices()[indices[k]].pos;
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_NEAR(mesh.mVertices[k][axis], expected[axis], kReadBackTolerance) << k;
+            }
+            ASSERT_NEAR(mesh.mNormals[k].Length(), 1.0f, 1e-5f) << k;
+            ASSERT_EQ(mesh.mTextureCoords[0][k].x, 1.0f) << k;
+            ASSERT_EQ(mesh.mTextureCoords[0][k].y, 0.0f) << k;
+        }
+    }
+}
+
+TEST_F(ColladaFile, EmptyIndexListGivesAValidFile)
+{
+    const fs::path path = folder / "Teapot.dae";
+    ColladaExporter::exportMesh(surfaceVertices(), {}, path.string());
+
+    Assimp::Importer importer;
+    EXPECT_NE(importer.ReadFile(path.string(), aiProcess_ValidateDataStructure), nullptr) << importer.GetErrorString();
+}
+
+// The new file replaces the old one whole, and is made like any new file of the user's.
+TEST_F(ColladaFile, ReplacesThePreviousFile)
+{
+    const fs::path path = folder / "Teapot.dae";
+    writeText(path, kPrevious);
+    const mode_t mask = umask(0);
+    umask(mask);
+
+    exportSurface(path);
+
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string> {"Teapot.dae"});
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.string(), aiProcess_ValidateDataStructure);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    EXPECT_EQ(scene->mMeshes[0]->mNumFaces, kDefaultTeapotFaces);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+// A failing write, set up in the folder and in the child process that exports.
+struct FailureCase {
+    const char* name;
+    const char* target; // relative to the folder
+    std::function<void(const fs::path& folder)> prepareFolder;
+    std::function<void()> prepareProcess;
+    const char* reason; // the start of the exception's text
+};
+
+class FailedWrite : public ColladaFile, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    // Exports in a child process, so that limits and a lesser user stay there; returns the text of
+    // the exception, or "" when the export ended normally.
+    std::string failureOfExport(const fs::path& path, const std::function<void()>& prepareProcess) const
+    {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            return "no pipe";
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            std::string text;
+            try {
+                prepareProcess();
+                exportSurface(path);
+            } catch (const std::runtime_error& failure) {
+                text = failure.what();
+            }
+            const ssize_t written = write(channel[1], text.data(), text.size());
+            _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+        }
+        close(channel[1]);
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the exporting process failed";
+        return text;
+    }
+};
+
+// Whatever stops the write, the export says why, leaves the previous file as it was and leaves no
+// temporary file behind.
+TEST_P(FailedWrite, IsReportedAndKeepsThePreviousFile)
+{
+    const FailureCase& c = GetParam();
+    c.prepareFolder(folder);
+    const std::vector<std::string> entriesBefore = entriesOf(folder);
+    const fs::path existing = folder / "Teapot.dae";
+    const bool hadFile = fs::is_regular_file(existing);
+
+    const std::string failure = failureOfExport(folder / c.target, c.prepareProcess);
+
+    EXPECT_EQ(failure.rfind(c.reason, 0), 0u) << failure;
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(entriesOf(folder), entriesBefore);
+    if (hadFile) {
+        EXPECT_EQ(readText(existing), kPrevious);
+    }
+}
+
+void withPreviousFile(const fs::path& folder)
+{
+    writeText(folder / "Teapot.dae", kPrevious);
+}
+
+void asAnyUser()
+{
+}
+
+// Root may write anywhere; the folder's permissions stop only a lesser user.
+void asLesserUser()
+{
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        throw std::runtime_error("cannot become a lesser user");
+    }
+}
+
+// As a full disk would: the file cannot grow past a few blocks.
+void withSmallFileLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit {kSmallFileLimit, kSmallFileLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        throw std::runtime_error("cannot limit the file size");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, FailedWrite,
+    ::testing::Values(
+        FailureCase {"ReadOnlyFolder", "Teapot.dae",
+                     [](const fs::path& folder) {
+                         withPreviousFile(folder);
+                         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                                     fs::perms::group_read | fs::perms::group_exec |
+                                                     fs::perms::others_read | fs::perms::others_exec);
+                     },
+                     asLesserUser, "Cannot create a file in the folder"},
+        FailureCase {"FolderIsAFile", "Plain/Teapot.dae", [](const fs::path& folder) { writeText(folder / "Plain", ""); },
+                     asAnyUser, "Cannot create a file in the folder"},
+        FailureCase {"DiskFullHalfWay", "Teapot.dae", withPreviousFile, withSmallFileLimit,
+                     "Cannot write the file: File too large"},
+        FailureCase {"TargetIsAFolder", "Teapot.dae",
+                     [](const fs::path& folder) {
+                         fs::create_directory(folder / "Teapot.dae");
+                         writeText(folder / "Teapot.dae" / "inside", kPrevious);
+                     },
+                     asAnyUser, "Cannot replace"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "app/WxCustomApp.h"
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "model/TeapotProperties.h"
+#include "render/VulkanBuffers.h"
+#include "tests/support/DialogCloser.h"
+#include "tests/support/ShellHarness.h"
+#include "tests/support/ValidationLog.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// File, Save in the real main window, started in-process, run in a working directory of its own.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSaved = "Save|Teapot Saved to File: \"Teapot.dae\"";
+constexpr const char* kPrevious = "the previous Teapot.dae";
+constexpr int kRebuildPatience = 10000;
+constexpr float kReadBackTolerance = 1e-6f;
+// Far above anything else the process writes meanwhile, far below the teapot's file.
+constexpr rlim_t kSmallFileLimit = 64 * 1024;
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class FileSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The run-time files are read by relative path, so the new working directory links to them.
+        folder = makeTemporaryDirectory();
+        for (const char* runFolder : {"Shaders", "Textures"}) {
+            fs::create_directory_symlink(fs::path(KW_RUN_DIR) / runFolder, folder / runFolder);
+        }
+        previousDirectory = fs::current_path();
+        fs::current_path(folder);
+        ASSERT_TRUE(shell.start());
+        DialogCloser::start([this](const std::string& title, const std::string& text) {
+            boxes.push_back(title + "|" + text);
+        });
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(previousDirectory);
+        fs::remove_all(folder);
+    }
+
+    void chooseFileSave()
+    {
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        shell.frame().ProcessWindowEvent(save);
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ShellHarness shell;
+    fs::path folder;
+    fs::path previousDirectory;
+    std::vector<std::string> boxes;
+};
+
+// The file holds the surface drawn at the moment of the save, after a change of shape.
+TEST_F(FileSave, WritesTheCurrentSurfaceToTeapotDaeAndConfirms)
+{
+    const VulkanBuffers& buffers = *shell.app().renderer->buffers;
+    const std::vector<Vertex> defaultSurface = buffers.vertexLists[kSurfaceList];
+    TeapotProperties::instance()->heightScale.store(1.3f);
+    shell.canvas().shapeChanged.store(true);
+    ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, kRebuildPatience));
+    const std::vector<Vertex>& vertices = buffers.vertexLists[kSurfaceList];
+    const std::vector<uint32_t>& indices = buffers.indexLists[kSurfaceList];
+    ASSERT_NE(vertices.front().pos, defaultSurface.front().pos) << "the shape did not change";
+
+    chooseFileSave();
+
+    EXPECT_EQ(boxes, std::vector<std::string> {kSaved});
+    EXPECT_EQ(entries(), (std::vector<std::string> {"Shaders", "Teapot.dae", "Textures"}));
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile("Teapot.dae", aiProcess_ValidateDataStructure);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    const aiMesh& mesh = *scene->mMeshes[0];
+    ASSERT_EQ(mesh.mNumVertices, indices.size());
+    EXPECT_EQ(mesh.mNumFaces, indices.size() / 3);
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_NEAR(mesh.mVertices[k][axis], vertices[indices[k]].pos[axis], kReadBackTolerance) << k;
+        }
+    }
+}
+
+// A save that fails half-way, as on a full disk, says so and why, and keeps the previous file;
+// the next save that can write succeeds.
+TEST_F(FileSave, FailureIsReportedWithItsReasonInsteadOfTheConfirmation)
+{
+    std::ofstream("Teapot.dae") << kPrevious;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const rlimit small {kSmallFileLimit, unlimited.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    chooseFileSave();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+    EXPECT_EQ(boxes, std::vector<std::string> {"Save|Teapot Not Saved to File: \"Teapot.dae\"\n"
+                                               "Cannot write the file: File too large"});
+    EXPECT_EQ(readText("Teapot.dae"), kPrevious);
+    EXPECT_EQ(entries(), (std::vector<std::string> {"Shaders", "Teapot.dae", "Textures"}));
+
+    boxes.clear();
+    chooseFileSave();
+    EXPECT_EQ(boxes, std::vector<std::string> {kSaved});
+    EXPECT_NE(readText("Teapot.dae"), kPrevious);
+}
+
+} // namespace
