@@ -47,16 +47,17 @@ ShellHarness& shell()
             std::fprintf(stderr, "the shell did not start\n");
             std::exit(1);
         }
-        // The drawing panel at the measured size (borders and sizer margins added once, then
-        // corrected by what the panel actually got).
-        WxCustomCanvas& canvas = harness->canvas();
-        wxSize wanted(kWidth, kHeight);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            canvas.SetMinClientSize(wanted);
-            harness->frame().Fit();
+        // The drawing panel at the measured size: the window grows or shrinks by what the
+        // panel still lacks until its swapchain has that extent.
+        WxCustomFrame& frame = harness->frame();
+        for (int attempt = 0; attempt < 4; ++attempt) {
             harness->runFor(kWarmUpMilliseconds);
             const VkExtent2D extent = harness->renderer.swapchain->swapChainExtent;
-            wanted += wxSize(kWidth - static_cast<int>(extent.width), kHeight - static_cast<int>(extent.height));
+            const wxSize missing(kWidth - static_cast<int>(extent.width), kHeight - static_cast<int>(extent.height));
+            if (missing == wxSize(0, 0)) {
+                break;
+            }
+            frame.SetSize(frame.GetSize() + missing);
         }
     }
     return *harness;

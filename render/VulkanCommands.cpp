@@ -106,6 +106,9 @@ void VulkanCommands::recordCommandBuffer(std::size_t index) const
     for (std::size_t list = 0; list < 2; ++list) {
         const VulkanPipeline& pipeline = *pipelines[list];
         const VkBuffer vertexBuffer = buffers.vertexBuffers[list];
+        if (vertexBuffer == VK_NULL_HANDLE) {
+            continue; // nothing was ever uploaded into this slot (a hidden net from the start)
+        }
         const VkDeviceSize offset = 0;
         vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.graphicsPipeline);
         vkCmdBindVertexBuffers(commandBuffer, 0, 1, &vertexBuffer, &offset);

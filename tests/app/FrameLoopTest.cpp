@@ -58,6 +58,24 @@ TEST_F(FrameLoop, DrawsTheTeapotAndItsNetOverBlack)
     EXPECT_EQ(hidden.count(controlNet), 0);
 }
 
+// With the control points hidden from the start, the net's slot never holds a buffer.
+TEST(FrameLoopNetHidden, StartsAndDrawsTheSurfaceOnly)
+{
+    TeapotProperties::instance()->showControlPoints.store(false);
+    ShellHarness shell;
+    ASSERT_TRUE(shell.start());
+    shell.runFor(kSettleMilliseconds);
+    const Screenshot shot = captureCanvas(shell.canvas());
+    EXPECT_GT(shot.count(surface), 2000);
+    EXPECT_EQ(shot.count(controlNet), 0);
+
+    TeapotProperties::instance()->showControlPoints.store(true);
+    shell.canvas().shapeChanged.store(true);
+    EXPECT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
+    shell.runFor(300);
+    EXPECT_GT(captureCanvas(shell.canvas()).count(controlNet), 200);
+}
+
 TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
 {
     shell.frame().rotateEnabled.store(true);
