@@ -86,7 +86,8 @@ TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
     bool deferredRan = false;
     shell.frame().CallAfter([&] { deferredRan = true; });
     EXPECT_TRUE(shell.runUntil([&] { return deferredRan; }, 3000));
-    EXPECT_NE(shell.app().renderer->buffers->rotationY, turned);
+    shell.runFor(300);
+    EXPECT_NE(shell.app().renderer->buffers->rotationY, turned); // and frames go on
 
     shell.frame().CallAfter([&] { shell.frame().Close(); });
     shell.runFor(5000);
