@@ -1,12 +1,12 @@
 # Tests that need a window or Vulkan: each test case runs in its own process under a fresh Xvfb
 # server, on Mesa's software Vulkan driver, with the Khronos validation layer on. The test main of
-# tests/support fails a test on any validation message (see GuiTestEnvironment).
-find_program(XVFB_RUN xvfb-run REQUIRED)
+# tests/support fails a test on any validation message.
+find_program(XVFB Xvfb REQUIRED)
 set(KW_LAVAPIPE_ICD /usr/share/vulkan/icd.d/lvp_icd.x86_64.json)
 
 function(kw_add_gui_test target)
     set_target_properties(${target} PROPERTIES
-        CROSSCOMPILING_EMULATOR "${XVFB_RUN};-a;-s;-screen 0 1600x1000x24")
+        CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/cmake/run-with-xvfb.sh")
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${KW_RUN_DIR}
