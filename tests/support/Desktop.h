@@ -1,0 +1,37 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The X display seen from outside, as a person sees and drives it: windows found by title with
+// xdotool, and screen pixels.
+class Desktop {
+public:
+    // Bound on how long the program may take to react under software rendering; a working program
+    // answers far sooner.
+    static constexpr std::chrono::seconds kPatience {30};
+
+    // What the shell command line writes to standard output.
+    static std::string output(const std::string& command);
+
+    // Polls the condition until it holds (true) or the patience runs out (false).
+    static bool eventually(const std::function<bool()>& condition, std::chrono::seconds patience = kPatience);
+
+    // The first visible window whose title is exactly `title`, or "" when there is none.
+    static std::string findWindow(const std::string& title);
+    static wxPoint windowOrigin(const std::string& window);
+
+    // Types a menu command's keys (xdotool key arguments) until its effect shows; true when it did.
+    // A busy machine may open a menu late and lose the keys, so a person would try again.
+    static bool useMenu(const std::string& keys, const std::function<bool()>& shown);
+
+    // The pixels of a screen rectangle; steadyGrab waits until two grabs in a row agree, that is
+    // until the drawing has settled.
+    static std::vector<uint8_t> grab(const wxRect& area);
+    static std::vector<uint8_t> steadyGrab(const wxRect& area);
+};
