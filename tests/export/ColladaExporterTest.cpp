@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct SoupCase {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
 };
+
+void PrintTo(const SoupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Soup : public ::testing::TestWithParam<SoupCase> {};
 
@@ -89,6 +95,11 @@ struct NormalCase {
     std::vector<uint32_t> indices;
     std::vector<aiVector3D> normals; // one per index entry
 };
+
+void PrintTo(const NormalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SoupNormals : public ::testing::TestWithParam<NormalCase> {};
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,11 @@ struct FailureCase {
     std::function<void()> prepareProcess;
     const char* reason; // the start of the exception's text
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedWrite : public ColladaFile, public ::testing::WithParamInterface<FailureCase> {
 protected:
