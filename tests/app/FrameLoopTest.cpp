@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +95,29 @@ TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
     shell.runFor(5000);
     EXPECT_TRUE(shell.loopLeftByProgram);
     EXPECT_FALSE(shell.fatalError);
+}
+
+TEST_F(FrameLoop, SeveralChangesBetweenFramesRebuildOnce)
+{
+    shell.runFor(300);
+    std::ostringstream console;
+    std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
+    std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    for (int change = 0; change < 3; ++change) {
+        properties->heightScale.store(1.1f + 0.1f * static_cast<float>(change));
+        shell.canvas().shapeChanged.store(true);
+    }
+    const bool rebuilt = shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000);
+    shell.runFor(200);
+    std::cout.rdbuf(saved);
+    EXPECT_TRUE(rebuilt);
+    // Each generation prints one "BODY -> CLASS" line.
+    std::size_t generations = 0;
+    for (std::size_t at = console.str().find("BODY -> CLASS"); at != std::string::npos;
+         at = console.str().find("BODY -> CLASS", at + 1)) {
+        ++generations;
+    }
+    EXPECT_EQ(generations, 1u);
 }
 
 TEST_F(FrameLoop, EmptyPanelKeepsItsSwapchain)
