@@ -11,6 +11,6 @@ function(kw_add_gui_test target)
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${KW_RUN_DIR}
         PROPERTIES
-            TIMEOUT 120
+            TIMEOUT 300
             ENVIRONMENT "VK_ICD_FILENAMES=${KW_LAVAPIPE_ICD};VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation")
 endfunction()

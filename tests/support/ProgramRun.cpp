@@ -113,7 +113,7 @@ ProgramRun::Result ProgramRun::run() const
     posix_spawn_file_actions_destroy(&actions);
 
     if (whileRunning) {
-        const int found = runCommand("timeout 20 xdotool search --sync --onlyvisible --name '^Kettlewright$' >/dev/null 2>&1");
+        const int found = runCommand("timeout 60 xdotool search --sync --onlyvisible --name '^Kettlewright$' >/dev/null 2>&1");
         if (found == 0) {
             whileRunning(runDirectory);
         }

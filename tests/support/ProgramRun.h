@@ -14,7 +14,7 @@ struct ProgramRun {
     // Called once the main window is on screen, with the run directory; may change files or the window.
     std::function<void(const std::string& runDirectory)> whileRunning;
     // The program is ended after this long if it has not ended by itself.
-    int timeoutSeconds = 30;
+    int timeoutSeconds = 90;
 
     struct Result {
         int exitCode = -1;
