@@ -58,14 +58,7 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     texture->createTextureImage();
     texture->createTextureImageView();
     texture->createTextureSampler();
-    generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
-    buffers->createVertexBuffers();
-    buffers->createIndexBuffers();
-    buffers->createUniformBuffer();
-    buffers->createDescriptorPool();
-    buffers->createDescriptorSet();
-    commands->createCommandBuffers();
-    commands->createSemaphores();
+    createGeometry();
     initialised = true;
 }
 
@@ -86,6 +79,11 @@ void Renderer::rebuildSwapchain()
 void Renderer::rebuildGeometry()
 {
     vkDeviceWaitIdle(device->device);
+    createGeometry();
+}
+
+void Renderer::createGeometry()
+{
     generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();

@@ -32,6 +32,9 @@ public:
     // Waits for the GPU, regenerates the mesh and rebuilds the geometry objects that draw it.
     void rebuildGeometry();
 
+    // The mesh and everything made from it: buffers, descriptors, command buffers and semaphores.
+    void createGeometry();
+
     // Writes the current surface mesh to kExportPath as COLLADA; throws std::runtime_error with the
     // reason when the file could not be written, leaving the previous file as it was.
     void exportCollada();

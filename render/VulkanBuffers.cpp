@@ -130,13 +130,7 @@ void VulkanBuffers::createBuffer(VkDeviceSize size, VkBufferUsageFlags usage, Vk
 
     VkMemoryRequirements requirements;
     vkGetBufferMemoryRequirements(device.device, buffer, &requirements);
-    VkMemoryAllocateInfo allocInfo{};
-    allocInfo.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
-    allocInfo.allocationSize = requirements.size;
-    allocInfo.memoryTypeIndex = device.findMemoryType(requirements.memoryTypeBits, properties);
-    if (vkAllocateMemory(device.device, &allocInfo, nullptr, memory.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to allocate vertex buffer memory!");
-    }
+    device.allocateMemory(requirements, properties, memory, "failed to allocate vertex buffer memory!");
     vkBindBufferMemory(device.device, buffer, memory, 0);
 }
 

@@ -189,3 +189,15 @@ uint32_t VulkanDevice::findMemoryType(uint32_t typeFilter, VkMemoryPropertyFlags
     vkGetPhysicalDeviceMemoryProperties(physicalDevice, &memory);
     return findMemoryTypeIn(memory, typeFilter, properties);
 }
+
+void VulkanDevice::allocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags properties,
+                                  VulkanHandle<VkDeviceMemory>& memory, const char* failureText) const
+{
+    VkMemoryAllocateInfo allocInfo{};
+    allocInfo.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
+    allocInfo.allocationSize = requirements.size;
+    allocInfo.memoryTypeIndex = findMemoryType(requirements.memoryTypeBits, properties);
+    if (vkAllocateMemory(device, &allocInfo, nullptr, memory.replace()) != VK_SUCCESS) {
+        throw std::runtime_error(failureText);
+    }
+}

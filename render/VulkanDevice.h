@@ -37,6 +37,9 @@ public:
     int rateDevice(VkPhysicalDevice candidate) const;
     bool hasDeviceExtensions(VkPhysicalDevice candidate) const;
     uint32_t findMemoryType(uint32_t typeFilter, VkMemoryPropertyFlags properties) const;
+    // Allocates memory of the right type for the given requirements; failureText is the error's text.
+    void allocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags properties,
+                        VulkanHandle<VkDeviceMemory>& memory, const char* failureText) const;
 
     // The decisions themselves, on plain data.
     static QueueFamilyPair walkQueueFamilies(const std::vector<VkQueueFamilyProperties>& families,

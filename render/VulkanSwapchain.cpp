@@ -222,13 +222,7 @@ void VulkanSwapchain::createImage(uint32_t width, uint32_t height, VkFormat form
 
     VkMemoryRequirements requirements;
     vkGetImageMemoryRequirements(device.device, image, &requirements);
-    VkMemoryAllocateInfo allocInfo{};
-    allocInfo.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
-    allocInfo.allocationSize = requirements.size;
-    allocInfo.memoryTypeIndex = device.findMemoryType(requirements.memoryTypeBits, properties);
-    if (vkAllocateMemory(device.device, &allocInfo, nullptr, memory.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to allocate image memory!");
-    }
+    device.allocateMemory(requirements, properties, memory, "failed to allocate image memory!");
     vkBindImageMemory(device.device, image, memory, 0);
 }
 

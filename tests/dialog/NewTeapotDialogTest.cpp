@@ -2,6 +2,7 @@
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "model/TeapotProperties.h"
+#include "tests/support/RecordFields.h"
 #include "tests/support/ShellHarness.h"
 
 #include <gtest/gtest.h>
@@ -157,36 +158,6 @@ void checkDebug(const NewTeapotDialog& dialog)
     event.SetEventObject(dialog.debugCheckBox);
     event.SetInt(1);
     dialog.debugCheckBox->ProcessWindowEvent(event);
-}
-
-// Collects the names of the fields in which two records differ.
-struct FieldComparer {
-    const TeapotProperties& a;
-    const TeapotProperties& b;
-    std::vector<std::string>& names;
-
-    template <typename T> void operator()(const char* name, std::atomic<T> TeapotProperties::*field) const
-    {
-        if ((a.*field).load() != (b.*field).load()) {
-            names.push_back(name);
-        }
-    }
-    template <typename T, size_t N>
-    void operator()(const char* name, std::array<std::atomic<T>, N> TeapotProperties::*field) const
-    {
-        for (size_t i = 0; i < N; ++i) {
-            if ((a.*field)[i].load() != (b.*field)[i].load()) {
-                names.push_back(name + std::to_string(i));
-            }
-        }
-    }
-};
-
-std::vector<std::string> differingFields(const TeapotProperties& a, const TeapotProperties& b)
-{
-    std::vector<std::string> names;
-    TeapotProperties::forEachField(FieldComparer {a, b, names});
-    return names;
 }
 
 // A record far from the defaults in every field, as after a long edit.

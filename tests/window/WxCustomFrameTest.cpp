@@ -1,6 +1,7 @@
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "model/TeapotProperties.h"
+#include "tests/support/RecordFields.h"
 #include "tests/support/ShellHarness.h"
 
 #include <gtest/gtest.h>
@@ -279,36 +280,6 @@ TEST_F(MainWindowTest, ResizingKeepsThePanelOnTheLeftThirdAndTheDrawingOnTheRest
     EXPECT_EQ(frame->controlPanel->GetSize(), wxSize(client.x / 3, client.y));
     EXPECT_EQ(frame->canvas->GetRect(),
               wxRect(client.x / 3, frame->canvas->GetPosition().y, client.x - client.x / 3, client.y));
-}
-
-// Collects the names of the fields in which two records differ.
-struct FieldComparer {
-    const TeapotProperties& a;
-    const TeapotProperties& b;
-    std::vector<std::string>& names;
-
-    template <typename T> void operator()(const char* name, std::atomic<T> TeapotProperties::*field) const
-    {
-        if ((a.*field).load() != (b.*field).load()) {
-            names.push_back(name);
-        }
-    }
-    template <typename T, size_t N>
-    void operator()(const char* name, std::array<std::atomic<T>, N> TeapotProperties::*field) const
-    {
-        for (size_t i = 0; i < N; ++i) {
-            if ((a.*field)[i].load() != (b.*field)[i].load()) {
-                names.push_back(name + std::to_string(i));
-            }
-        }
-    }
-};
-
-std::vector<std::string> differingFields(const TeapotProperties& a, const TeapotProperties& b)
-{
-    std::vector<std::string> names;
-    TeapotProperties::forEachField(FieldComparer {a, b, names});
-    return names;
 }
 
 TEST_F(MainWindowTest, SliderMovesStoreTheirFieldRewriteTheLabelAndMarkTheShape)
