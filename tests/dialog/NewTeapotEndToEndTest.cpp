@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The built program: File, New, a class for the body, OK, driven from outside with xdotool.
@@ -131,8 +132,14 @@ TEST(NewTeapotEndToEnd, FileNewBodyC2OkShowsTheBodysC2SectionAndRebuildsTheTeapo
             wheel(margin, kWheelUp, kClicksBackToTop, rest);
             return pages;
         };
-        const auto panelBefore = readPanel();
-        panelReadAlike = panelBefore.front() != panelBefore.back() && readPanel() == panelBefore;
+        // A busy machine may paint a page late or drop a wheel click: read again until two reads agree.
+        auto panelBefore = readPanel();
+        panelReadAlike = Desktop::eventually([&] {
+            auto again = readPanel();
+            const bool alike = again == panelBefore;
+            panelBefore = std::move(again);
+            return alike && panelBefore.front() != panelBefore.back();
+        });
 
         // File, New: the menu by its mnemonic, then the item by its own.
         dialogOpened =
@@ -145,7 +152,8 @@ TEST(NewTeapotEndToEnd, FileNewBodyC2OkShowsTheBodysC2SectionAndRebuildsTheTeapo
                    at(layout.ok + dialogOrigin) + " click 1 mousemove " + at(rest));
         dialogClosed = Desktop::eventually([] { return Desktop::findWindow("New Teapot").empty(); });
 
-        panelChanged = readPanel() != panelBefore;
+        // The panel is rebuilt after the click has been handled, so give it the time a person would.
+        panelChanged = Desktop::eventually([&] { return readPanel() != panelBefore; });
 
         Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
                          [] { return Desktop::findWindow("Kettlewright").empty(); });
