@@ -193,14 +193,6 @@ void enforceLidContinuity(ContinuityClass continuityClass, ConstructionMode mode
     const auto sizeRow = [&](const RowStep& step) {
         setRingRow(step.patch, step.row, deltas[step.delta], height, controlPoints, patchIndices);
     };
-    const auto noTip = [] {};
-    switch (mode) {
-    case ConstructionMode::TopDown:
-    case ConstructionMode::Center:
-        buildRows(kLidDownSteps, continuityClass, kRingPatchCount, controlPoints, patchIndices, sizeRow, noTip);
-        break;
-    case ConstructionMode::BottomUp:
-        buildRows(kLidUpSteps, continuityClass, kRingPatchCount, controlPoints, patchIndices, sizeRow, noTip);
-        break;
-    }
+    buildTwoRingPart(continuityClass, mode, kLidDownSteps, kLidUpSteps, kRingPatchCount, controlPoints, patchIndices,
+                     sizeRow, [] {});
 }

@@ -94,6 +94,24 @@ void buildRows(const std::array<RowStep, N>& steps, ContinuityClass continuityCl
     }
 }
 
+// A two-ring part (lid, handle, spout) is built from the top in TopDown and Center, from the bottom
+// in BottomUp.
+template <typename SizeRow, typename TipRule>
+void buildTwoRingPart(ContinuityClass continuityClass, ConstructionMode mode, const std::array<RowStep, 7>& downSteps,
+                      const std::array<RowStep, 7>& upSteps, int ringSize, std::vector<Vertex>& controlPoints,
+                      const PatchIndexTable& patchIndices, SizeRow&& sizeRow, TipRule&& tipRule)
+{
+    switch (mode) {
+    case ConstructionMode::TopDown:
+    case ConstructionMode::Center:
+        buildRows(downSteps, continuityClass, ringSize, controlPoints, patchIndices, sizeRow, tipRule);
+        break;
+    case ConstructionMode::BottomUp:
+        buildRows(upSteps, continuityClass, ringSize, controlPoints, patchIndices, sizeRow, tipRule);
+        break;
+    }
+}
+
 // The seven steps of a two-ring part (rings a above b) built from the top: the top ring's rows,
 // the shared row, then the lower ring's rows with the rules next to the shared row.
 constexpr std::array<RowStep, 7> twoRingDownSteps(int a, int b, RowRule lastRule = RowRule::Size)

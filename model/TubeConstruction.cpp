@@ -123,23 +123,6 @@ void buildSpoutTip(float shift, const PatchPoints& P)
     }
 }
 
-template <typename SizeRow, typename TipRule>
-void buildTubeRows(ContinuityClass continuityClass, ConstructionMode mode,
-                   const std::array<RowStep, 7>& downSteps, const std::array<RowStep, 7>& upSteps,
-                   std::vector<Vertex>& controlPoints, const PatchIndexTable& patchIndices, SizeRow&& sizeRow,
-                   TipRule&& tipRule)
-{
-    switch (mode) {
-    case ConstructionMode::TopDown:
-    case ConstructionMode::Center:
-        buildRows(downSteps, continuityClass, kTubePatchCount, controlPoints, patchIndices, sizeRow, tipRule);
-        break;
-    case ConstructionMode::BottomUp:
-        buildRows(upSteps, continuityClass, kTubePatchCount, controlPoints, patchIndices, sizeRow, tipRule);
-        break;
-    }
-}
-
 } // namespace
 
 void setTubeRow(int firstPatch, int row, float width, float shift, std::vector<Vertex>& controlPoints,
@@ -212,8 +195,8 @@ void enforceHandleContinuity(ContinuityClass continuityClass, ConstructionMode m
         const bool end = step.delta == 0 || step.delta == kLastRowDelta;
         setTubeRow(step.patch, step.row, deltas[step.delta], end ? 0.0f : shift, controlPoints, patchIndices);
     };
-    buildTubeRows(continuityClass, mode, kHandleDownSteps, kHandleUpSteps, controlPoints, patchIndices, sizeRow,
-                  [] {});
+    buildTwoRingPart(continuityClass, mode, kHandleDownSteps, kHandleUpSteps, kTubePatchCount, controlPoints,
+                     patchIndices, sizeRow, [] {});
 }
 
 void enforceSpoutContinuity(ContinuityClass continuityClass, ConstructionMode mode,
@@ -255,6 +238,6 @@ void enforceSpoutContinuity(ContinuityClass continuityClass, ConstructionMode mo
         const bool base = step.delta == 0;
         setTubeRow(step.patch, step.row, deltas[step.delta], base ? 0.0f : shift, controlPoints, patchIndices);
     };
-    buildTubeRows(continuityClass, mode, kSpoutDownSteps, kSpoutUpSteps, controlPoints, patchIndices, sizeRow,
-                  [&] { buildSpoutTip(shift, P); });
+    buildTwoRingPart(continuityClass, mode, kSpoutDownSteps, kSpoutUpSteps, kTubePatchCount, controlPoints,
+                     patchIndices, sizeRow, [&] { buildSpoutTip(shift, P); });
 }
