@@ -15,6 +15,14 @@
 #include "model/Tessellation.h"
 #include "model/Vertex.h"
 
+// Short names for the tables of cases.
+constexpr ContinuityClass C0 = ContinuityClass::C0;
+constexpr ContinuityClass C1 = ContinuityClass::C1;
+constexpr ContinuityClass C2 = ContinuityClass::C2;
+constexpr ConstructionMode TopDown = ConstructionMode::TopDown;
+constexpr ConstructionMode Center = ConstructionMode::Center;
+constexpr ConstructionMode BottomUp = ConstructionMode::BottomUp;
+
 // Collects everything written to std::cout while it lives.
 class ConsoleCapture {
 public:

@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr ContinuityClass C0 = ContinuityClass::C0;
-constexpr ContinuityClass C1 = ContinuityClass::C1;
-constexpr ContinuityClass C2 = ContinuityClass::C2;
-constexpr ConstructionMode TopDown = ConstructionMode::TopDown;
-constexpr ConstructionMode Center = ConstructionMode::Center;
-constexpr ConstructionMode BottomUp = ConstructionMode::BottomUp;
-
 const char* className(ContinuityClass continuityClass)
 {
     return continuityClass == C0 ? "C0" : continuityClass == C1 ? "C1" : "C2";

@@ -114,13 +114,6 @@ struct CorrectionCase {
     bool spoutTipCornerMoved;
 };
 
-constexpr ContinuityClass C0 = ContinuityClass::C0;
-constexpr ContinuityClass C1 = ContinuityClass::C1;
-constexpr ContinuityClass C2 = ContinuityClass::C2;
-constexpr ConstructionMode TopDown = ConstructionMode::TopDown;
-constexpr ConstructionMode Center = ConstructionMode::Center;
-constexpr ConstructionMode BottomUp = ConstructionMode::BottomUp;
-
 const CorrectionCase kCorrectionCases[] = {
     {"defaults", C0, TopDown, C0, TopDown, C0, TopDown, false, false, false, false, false},
     {"body C1 TopDown", C1, TopDown, C0, TopDown, C0, TopDown, true, false, false, false, false},

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "ConstructionTestSupport.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
 #include "model/PatchTables.h"
@@ -23,16 +24,9 @@ protected:
 
     std::string generate()
     {
-        std::ostringstream console;
-        std::streambuf* const previous = std::cout.rdbuf(console.rdbuf());
-        try {
-            generateTeapotMesh(vertexLists, indexLists);
-        } catch (...) {
-            std::cout.rdbuf(previous);
-            throw;
-        }
-        std::cout.rdbuf(previous);
-        return console.str();
+        const ConsoleCapture console;
+        generateTeapotMesh(vertexLists, indexLists);
+        return console.text();
     }
 
     VertexLists vertexLists;

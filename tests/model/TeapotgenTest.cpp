@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ConstructionTestSupport.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
 
@@ -84,13 +85,11 @@ TEST_F(TeapotgenTest, DefaultRunPrintsTheGeneration)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
 
-    std::ostringstream console;
-    std::streambuf* const previous = std::cout.rdbuf(console.rdbuf());
+    const ConsoleCapture console;
     VertexLists vertexLists;
     IndexLists indexLists;
     generateTeapotMesh(vertexLists, indexLists);
-    std::cout.rdbuf(previous);
-    EXPECT_EQ(result.out, console.str());
+    EXPECT_EQ(result.out, console.text());
 }
 
 TEST_F(TeapotgenTest, BadInputIsRefusedWithOneLineAndNoDump)
@@ -170,11 +169,6 @@ std::vector<T> readList(const fs::path& path)
     return list;
 }
 
-bool sameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex)) == 0;
-}
-
 // The file's values reach the generator and the four lists come back byte for byte.
 TEST_F(TeapotgenTest, DumpRoundTrip)
 {
@@ -194,14 +188,16 @@ TEST_F(TeapotgenTest, DumpRoundTrip)
         record.showControlPoints.store(showNet);
         record.heightScale.store(0.8f);
         record.bodyDeltas[5].store(4.5f);
-        std::ostringstream console;
-        std::streambuf* const previous = std::cout.rdbuf(console.rdbuf());
         VertexLists vertexLists;
         IndexLists indexLists;
-        generateTeapotMesh(vertexLists, indexLists);
-        std::cout.rdbuf(previous);
+        std::string console;
+        {
+            const ConsoleCapture capture;
+            generateTeapotMesh(vertexLists, indexLists);
+            console = capture.text();
+        }
 
-        EXPECT_EQ(result.out, console.str());
+        EXPECT_EQ(result.out, console);
         EXPECT_EQ(fs::file_size(dump / "surface_vertices.bin"), 11201u * 32u);
         EXPECT_TRUE(sameVertices(readList<Vertex>(dump / "surface_vertices.bin"), vertexLists[0]));
         EXPECT_EQ(readList<uint32_t>(dump / "surface_indices.bin"), indexLists[0]);
