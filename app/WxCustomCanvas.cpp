@@ -173,6 +173,17 @@ void WxCustomCanvas::failFrame(const std::string& what)
     CallAfter([this, text = errorText(what.c_str())] { OnRenderError(text); });
 }
 
+void WxCustomCanvas::markShapeChanged()
+{
+    shapeChanged.store(true);
+    requestFrame();
+}
+
+void WxCustomCanvas::requestFrame()
+{
+    // The timer draws continuously for now; nothing to wake.
+}
+
 void WxCustomCanvas::OnPaint(wxPaintEvent&)
 {
     drawFrame();

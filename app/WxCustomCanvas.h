@@ -39,6 +39,11 @@ public:
     virtual void OnTimer(wxTimerEvent& event);
     void OnRenderError(const std::string& message);
 
+    // The record changed: the next frame rebuilds the mesh before it draws.
+    void markShapeChanged();
+    // Something on screen changed (the view, an option): a frame is wanted soon.
+    void requestFrame();
+
     // One frame: turn the view, draw, and rebuild the geometry if the shape changed. A failure
     // is reported once, later, and stops the loop.
     void drawFrame();

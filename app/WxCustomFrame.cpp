@@ -327,7 +327,7 @@ void WxCustomFrame::replaceRecord(const TeapotProperties& record)
     // The rebuild also starts the spout's "Move" coupling afresh from the new record.
     CallAfter([this] {
         rebuildControls();
-        canvas->shapeChanged.store(true);
+        canvas->markShapeChanged();
     });
 }
 
@@ -337,11 +337,11 @@ void WxCustomFrame::OnToggle(wxCommandEvent& event)
     switch (event.GetId()) {
     case kHideControlPointsId:
         properties->showControlPoints.store(!properties->showControlPoints.load());
-        canvas->shapeChanged.store(true);
+        canvas->markShapeChanged();
         break;
     case kShowOriginalId:
         properties->showOriginal.store(!properties->showOriginal.load());
-        canvas->shapeChanged.store(true);
+        canvas->markShapeChanged();
         break;
     case kRotateId:
         rotateEnabled.store(!rotateEnabled.load());
@@ -395,7 +395,7 @@ void WxCustomFrame::OnSlider(wxCommandEvent& event)
     default:
         break;
     }
-    canvas->shapeChanged.store(true);
+    canvas->markShapeChanged();
 }
 
 void WxCustomFrame::coupleSpoutMoveToHeight(TeapotProperties& record, float height)

@@ -52,7 +52,7 @@ TEST_F(FrameLoop, DrawsTheTeapotAndItsNetOverBlack)
 
     // Hiding the control points rebuilds the geometry without the net.
     TeapotProperties::instance()->showControlPoints.store(false);
-    shell.canvas().shapeChanged.store(true);
+    shell.canvas().markShapeChanged();
     EXPECT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
     shell.runFor(300);
     const Screenshot hidden = captureCanvas(shell.canvas());
@@ -72,7 +72,7 @@ TEST(FrameLoopNetHidden, StartsAndDrawsTheSurfaceOnly)
     EXPECT_EQ(shot.count(controlNet), 0);
 
     TeapotProperties::instance()->showControlPoints.store(true);
-    shell.canvas().shapeChanged.store(true);
+    shell.canvas().markShapeChanged();
     EXPECT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
     shell.runFor(300);
     EXPECT_GT(captureCanvas(shell.canvas()).count(controlNet), 200);
@@ -105,7 +105,7 @@ TEST_F(FrameLoop, SeveralChangesBetweenFramesRebuildOnce)
     std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
     for (int change = 0; change < 3; ++change) {
         properties->heightScale.store(1.1f + 0.1f * static_cast<float>(change));
-        shell.canvas().shapeChanged.store(true);
+        shell.canvas().markShapeChanged();
     }
     const bool rebuilt = shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000);
     shell.runFor(200);

@@ -94,7 +94,7 @@ TEST_F(FileSave, WritesTheCurrentSurfaceToTeapotDaeAndConfirms)
     const VulkanBuffers& buffers = *shell.app().renderer->buffers;
     const std::vector<Vertex> defaultSurface = buffers.vertexLists[kSurfaceList];
     TeapotProperties::instance()->heightScale.store(1.3f);
-    shell.canvas().shapeChanged.store(true);
+    shell.canvas().markShapeChanged();
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, kRebuildPatience));
     const std::vector<Vertex>& vertices = buffers.vertexLists[kSurfaceList];
     const std::vector<uint32_t>& indices = buffers.indexLists[kSurfaceList];

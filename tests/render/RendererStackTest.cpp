@@ -69,11 +69,11 @@ TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
         // Alternate between the net shown and hidden, and change the shape each time.
         properties->showControlPoints.store(i % 2 == 0);
         properties->heightScale.store(1.0f + 0.05f * static_cast<float>(i % 4));
-        shell.canvas().shapeChanged.store(true);
+        shell.canvas().markShapeChanged();
         ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000)) << "rebuild " << i;
     }
     properties->showControlPoints.store(true);
-    shell.canvas().shapeChanged.store(true);
+    shell.canvas().markShapeChanged();
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
     shell.runFor(200);
     EXPECT_EQ(liveObjects(), before);
