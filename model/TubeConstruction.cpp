@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 
 #include "model/ContinuityEnforcement.h"
 #include "model/PatchPoints.h"
@@ -76,10 +78,14 @@ Point3 builtInSeamDirection(int firstPatch, int row, const PatchIndexTable& patc
     return unitDifference(p, q, distance(p, q));
 }
 
-// S(p, r): the surface sample of patch p at grid row r on its column-0 edge, read with bounds
-// checking (a negative row converts to an index far past the end).
+// S(p, r): the surface sample of patch p at grid row r on its column-0 edge. A row outside the
+// patch's grid would read a neighbouring patch's samples, so it is an error like a patch past the end.
 Point3 surfacePoint(const std::vector<Vertex>& surfaceVertices, int patch, std::ptrdiff_t row)
 {
+    if (row < 0 || row >= static_cast<std::ptrdiff_t>(kGridSize)) {
+        throw std::out_of_range("attachment row " + std::to_string(row) + " lies outside the patch's rows 0 to " +
+                                std::to_string(kGridSize - 1));
+    }
     const std::ptrdiff_t index =
         static_cast<std::ptrdiff_t>(kVerticesPerPatch) * patch + static_cast<std::ptrdiff_t>(kGridSize) * row;
     return surfaceVertices.at(static_cast<std::size_t>(index)).pos;

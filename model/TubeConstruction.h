@@ -17,7 +17,7 @@ void setTubeRow(int firstPatch, int row, float width, float shift, std::vector<V
 
 // Attaches the handle's ends to the tessellated body (rows moves[0] and moves[1] of its -x edge,
 // z offsets offsets[0] and offsets[1]) and builds its rows. Throws std::out_of_range for an
-// attachment row outside surfaceVertices, after the upper end has been moved.
+// attachment row outside the body patch's rows 0 to 19 (the base's: after the upper end has been moved).
 void enforceHandleContinuity(ContinuityClass continuityClass, ConstructionMode mode,
                              const std::array<float, kPartRowCount>& deltas, float shift,
                              const std::array<float, 2>& offsets, const std::array<int32_t, 2>& moves,
@@ -25,7 +25,7 @@ void enforceHandleContinuity(ContinuityClass continuityClass, ConstructionMode m
                              std::vector<Vertex>& controlPoints, const PatchIndexTable& patchIndices);
 
 // Attaches the spout's base to the tessellated body (row move of its +x edge) and builds its
-// rows. Throws std::out_of_range for an attachment row outside surfaceVertices, before writing.
+// rows. Throws std::out_of_range for an attachment row outside the body patch's rows 0 to 19, before writing.
 void enforceSpoutContinuity(ContinuityClass continuityClass, ConstructionMode mode,
                             const std::array<float, kPartRowCount>& deltas, float shift, float zOffset,
                             int32_t move, float zFactor, const std::vector<Vertex>& surfaceVertices,

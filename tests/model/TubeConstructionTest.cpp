@@ -214,10 +214,24 @@ TEST_F(TubeConstruction, HandleBaseOutsideTheSurfaceFailsAfterTheTopIsAttached)
     EXPECT_TRUE(sameVertices(points, before));
 }
 
+TEST_F(TubeConstruction, HandleTopOutsideItsBodyPatchFailsBeforeWritingAnything)
+{
+    const std::vector<Vertex> before = points;
+    // 17 + 3 seam rows is row 20, one past the patch; -1 is one before it.
+    for (const std::array<int32_t, 2>& moves : {std::array<int32_t, 2>{17, 9}, std::array<int32_t, 2>{-1, 9}}) {
+        EXPECT_THROW(enforceHandleContinuity(ContinuityClass::C0, ConstructionMode::TopDown, {}, 0.0f, {0.0f, 0.0f},
+                                             moves, 1.0f, surfaceVertices, points, patchIndices),
+                     std::out_of_range)
+            << moves[0];
+        EXPECT_TRUE(sameVertices(points, before));
+    }
+}
+
 TEST_F(TubeConstruction, SpoutOutsideTheSurfaceFailsBeforeWritingAnything)
 {
     const std::vector<Vertex> before = points;
-    for (int32_t move : {1000, -100}) {
+    // Rows just past either end of the patch would read a neighbouring patch's samples.
+    for (int32_t move : {1000, -100, 15, -1}) {
         EXPECT_THROW(enforceSpoutContinuity(ContinuityClass::C0, ConstructionMode::TopDown, {}, 0.0f, 0.0f, move,
                                             1.0f, surfaceVertices, points, patchIndices),
                      std::out_of_range)
