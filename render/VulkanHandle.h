@@ -31,22 +31,14 @@ public:
         bindFunction(owner, destroy);
     }
 
-    // A copy is an empty holder bound like the original: lists of holders grow with copies of an
-    // empty, bound fill value. The held object itself is never shared.
-    VulkanHandle(const VulkanHandle& other) : destroyFunction(other.destroyFunction) {}
+    // One owner per object: a copy would either share it or (as an empty copy) lose it.
+    VulkanHandle(const VulkanHandle&) = delete;
+    VulkanHandle& operator=(const VulkanHandle&) = delete;
 
+    // The moved-from holder stays bound, empty and usable.
     VulkanHandle(VulkanHandle&& other) noexcept
-        : handle(std::exchange(other.handle, T(VK_NULL_HANDLE))), destroyFunction(std::move(other.destroyFunction))
+        : handle(std::exchange(other.handle, T(VK_NULL_HANDLE))), destroyFunction(other.destroyFunction)
     {
-    }
-
-    VulkanHandle& operator=(const VulkanHandle& other)
-    {
-        if (this != &other) {
-            destroy();
-            destroyFunction = other.destroyFunction;
-        }
-        return *this;
     }
 
     VulkanHandle& operator=(VulkanHandle&& other) noexcept
@@ -54,7 +46,7 @@ public:
         if (this != &other) {
             destroy();
             handle = std::exchange(other.handle, T(VK_NULL_HANDLE));
-            destroyFunction = std::move(other.destroyFunction);
+            destroyFunction = other.destroyFunction;
         }
         return *this;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -121,25 +122,55 @@ TEST_F(VulkanHandleTest, EntryPointIsReadWhenDestroying)
     EXPECT_EQ(calls[0].function, "B");
 }
 
-TEST_F(VulkanHandleTest, ListsGrowWithBoundEmptyCopiesAndShrinkByDestroying)
-{
-    const VulkanHandle<VkBuffer> fill(device, &destroyBufferA);
-    std::vector<VulkanHandle<VkBuffer>> list;
-    list.resize(2, fill);
-    *list[0].replace() = fake<VkBuffer>(0x1);
-    *list[1].replace() = fake<VkBuffer>(0x2);
+// A copy would share the object (destroyed twice) or lose it: the compiler refuses both.
+static_assert(!std::is_copy_constructible_v<VulkanHandle<VkBuffer>>);
+static_assert(!std::is_copy_assignable_v<VulkanHandle<VkBuffer>>);
+static_assert(std::is_nothrow_move_constructible_v<VulkanHandle<VkBuffer>>);
+static_assert(std::is_nothrow_move_assignable_v<VulkanHandle<VkBuffer>>);
 
-    list.resize(5, fill); // reallocation moves the held objects, copies hold nothing
+TEST_F(VulkanHandleTest, MovingHandsTheObjectOverAndMoveAssignmentDestroysTheTargetsOwn)
+{
+    VulkanHandle<VkBuffer> source(device, &destroyBufferA);
+    *source.replace() = fake<VkBuffer>(0x1);
+    VulkanHandle<VkBuffer> target(device, &destroyBufferB);
+    *target.replace() = fake<VkBuffer>(0x2);
+
+    target = std::move(source);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].function, "B");
+    EXPECT_EQ(calls[0].object, fake<VkBuffer>(0x2));
+    EXPECT_EQ(source.get(), VK_NULL_HANDLE);
+    EXPECT_EQ(target.get(), fake<VkBuffer>(0x1));
+
+    // The moved-from holder is still bound and usable.
+    *source.replace() = fake<VkBuffer>(0x3);
+    source.reset(VK_NULL_HANDLE);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].function, "A");
+    EXPECT_EQ(calls[1].object, fake<VkBuffer>(0x3));
+}
+
+TEST_F(VulkanHandleTest, ListsGrowWithUnboundHoldersMoveOnReallocationAndShrinkByDestroying)
+{
+    std::vector<VulkanHandle<VkBuffer>> list(2);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i].bind(device, &destroyBufferA);
+        *list[i].replace() = fake<VkBuffer>(0x1 + i);
+    }
+
+    list.resize(5); // reallocation moves the held objects
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(list[0].get(), fake<VkBuffer>(0x1));
+    EXPECT_EQ(list[1].get(), fake<VkBuffer>(0x2));
     EXPECT_EQ(list[4].get(), VK_NULL_HANDLE);
+    list[4].bind(device, &destroyBufferB);
     *list[4].replace() = fake<VkBuffer>(0x5);
 
-    list.resize(1, fill);
+    list.resize(1);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].object, fake<VkBuffer>(0x2));
     EXPECT_EQ(calls[1].object, fake<VkBuffer>(0x5));
-    EXPECT_EQ(calls[1].function, "A");
+    EXPECT_EQ(calls[1].function, "B");
 }
 
 TEST_F(VulkanHandleTest, LiveCountFollowsHeldObjects)
