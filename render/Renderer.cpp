@@ -4,6 +4,7 @@
 #include "model/TeapotMeshGenerator.h"
 #include "render/RenderPanel.h"
 #include "render/VulkanBuffers.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanDevice.h"
 #include "render/VulkanInstance.h"
@@ -64,7 +65,7 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
 
 void Renderer::rebuildSwapchain()
 {
-    vkDeviceWaitIdle(device->device);
+    checkVulkan(vkDeviceWaitIdle(device->device), "vkDeviceWaitIdle");
     swapchain->createSwapChain();
     swapchain->createImageViews();
     surfacePipeline->createRenderPass();
@@ -78,7 +79,7 @@ void Renderer::rebuildSwapchain()
 
 void Renderer::rebuildGeometry()
 {
-    vkDeviceWaitIdle(device->device);
+    checkVulkan(vkDeviceWaitIdle(device->device), "vkDeviceWaitIdle");
     createGeometry();
 }
 

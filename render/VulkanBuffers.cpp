@@ -2,6 +2,7 @@
 
 #include "render/RenderPanel.h"
 #include "render/Renderer.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanDevice.h"
 #include "render/VulkanSwapchain.h"
@@ -124,14 +125,13 @@ void VulkanBuffers::createBuffer(VkDeviceSize size, VkBufferUsageFlags usage, Vk
     bufferInfo.size = size;
     bufferInfo.usage = usage;
     bufferInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-    if (vkCreateBuffer(device.device, &bufferInfo, nullptr, buffer.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create vertex buffer!");
-    }
+    checkVulkan(vkCreateBuffer(device.device, &bufferInfo, nullptr, buffer.replace()),
+                "vkCreateBuffer", "failed to create vertex buffer!");
 
     VkMemoryRequirements requirements;
     vkGetBufferMemoryRequirements(device.device, buffer, &requirements);
     device.allocateMemory(requirements, properties, memory, "failed to allocate vertex buffer memory!");
-    vkBindBufferMemory(device.device, buffer, memory, 0);
+    checkVulkan(vkBindBufferMemory(device.device, buffer, memory, 0), "vkBindBufferMemory");
 }
 
 void VulkanBuffers::copyBuffer(VkBuffer source, VkBuffer destination, VkDeviceSize size,
@@ -189,7 +189,7 @@ void VulkanBuffers::uploadLists(const std::array<std::vector<Element>, 2>& lists
                      memory[i]);
 
         void* mapped = nullptr;
-        vkMapMemory(device, stagingMemory, 0, size, 0, &mapped);
+        checkVulkan(vkMapMemory(device, stagingMemory, 0, size, 0, &mapped), "vkMapMemory");
         std::memcpy(mapped, lists[i].data(), static_cast<std::size_t>(size));
         vkUnmapMemory(device, stagingMemory);
 
@@ -242,9 +242,8 @@ void VulkanBuffers::createDescriptorSetLayout()
 
     const VulkanHandle<VkDevice>& device = renderer->device->device;
     descriptorSetLayout.bind(device, &vkDestroyDescriptorSetLayout);
-    if (vkCreateDescriptorSetLayout(device, &layoutInfo, nullptr, descriptorSetLayout.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create descriptor set layout!");
-    }
+    checkVulkan(vkCreateDescriptorSetLayout(device, &layoutInfo, nullptr, descriptorSetLayout.replace()),
+                "vkCreateDescriptorSetLayout", "failed to create descriptor set layout!");
 }
 
 void VulkanBuffers::createDescriptorPool()
@@ -261,9 +260,8 @@ void VulkanBuffers::createDescriptorPool()
     // Destroying the previous pool frees the set allocated from it.
     descriptorPool.bind(device, &vkDestroyDescriptorPool);
     descriptorSet = VK_NULL_HANDLE;
-    if (vkCreateDescriptorPool(device, &poolInfo, nullptr, descriptorPool.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create descriptor pool!");
-    }
+    checkVulkan(vkCreateDescriptorPool(device, &poolInfo, nullptr, descriptorPool.replace()),
+                "vkCreateDescriptorPool", "failed to create descriptor pool!");
 }
 
 void VulkanBuffers::createDescriptorSet()
@@ -275,9 +273,8 @@ void VulkanBuffers::createDescriptorSet()
     allocInfo.descriptorPool = descriptorPool;
     allocInfo.descriptorSetCount = 1;
     allocInfo.pSetLayouts = &layout;
-    if (vkAllocateDescriptorSets(device, &allocInfo, &descriptorSet) != VK_SUCCESS) {
-        throw std::runtime_error("failed to allocate descriptor set!");
-    }
+    checkVulkan(vkAllocateDescriptorSets(device, &allocInfo, &descriptorSet),
+                "vkAllocateDescriptorSets", "failed to allocate descriptor set!");
 
     const VkDescriptorBufferInfo bufferInfo{uniformBuffer, 0, sizeof(UniformBlock)};
     const VulkanTexture& texture = *renderer->texture;

@@ -2,6 +2,7 @@
 
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanDevice.h"
 #include "render/VulkanPipeline.h"
 #include "render/VulkanSwapchain.h"
@@ -25,19 +26,18 @@ void VulkanCommands::createCommandPool()
     VkCommandPoolCreateInfo poolInfo{};
     poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     poolInfo.queueFamilyIndex = static_cast<uint32_t>(device.findQueueFamilyPair(device.physicalDevice).graphicsFamily);
-    if (vkCreateCommandPool(device.device, &poolInfo, nullptr, commandPool.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create command pool!");
-    }
+    checkVulkan(vkCreateCommandPool(device.device, &poolInfo, nullptr, commandPool.replace()),
+                "vkCreateCommandPool", "failed to create command pool!");
 }
 
 void VulkanCommands::createFramebuffers()
 {
     const VulkanHandle<VkDevice>& device = renderer->device->device;
     const VulkanSwapchain& swapchain = *renderer->swapchain;
-    swapChainFramebuffers.resize(swapchain.swapChainImageViews.size(),
-                                 VulkanHandle<VkFramebuffer>(device, &vkDestroyFramebuffer));
+    swapChainFramebuffers.resize(swapchain.swapChainImageViews.size());
 
     for (std::size_t i = 0; i < swapChainFramebuffers.size(); ++i) {
+        swapChainFramebuffers[i].bind(device, &vkDestroyFramebuffer);
         const VkImageView attachments[] = {swapchain.swapChainImageViews[i], swapchain.depthImageView};
         VkFramebufferCreateInfo framebufferInfo{};
         framebufferInfo.sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO;
@@ -47,10 +47,8 @@ void VulkanCommands::createFramebuffers()
         framebufferInfo.width = swapchain.swapChainExtent.width;
         framebufferInfo.height = swapchain.swapChainExtent.height;
         framebufferInfo.layers = 1;
-        if (vkCreateFramebuffer(device, &framebufferInfo, nullptr, swapChainFramebuffers[i].replace()) !=
-            VK_SUCCESS) {
-            throw std::runtime_error("failed to create framebuffer!");
-        }
+        checkVulkan(vkCreateFramebuffer(device, &framebufferInfo, nullptr, swapChainFramebuffers[i].replace()),
+                    "vkCreateFramebuffer", "failed to create framebuffer!");
     }
 }
 
@@ -69,9 +67,10 @@ void VulkanCommands::createCommandBuffers()
     allocInfo.commandPool = commandPool;
     allocInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     allocInfo.commandBufferCount = static_cast<uint32_t>(commandBuffers.size());
-    if (vkAllocateCommandBuffers(device, &allocInfo, commandBuffers.data()) != VK_SUCCESS) {
+    const VkResult allocated = vkAllocateCommandBuffers(device, &allocInfo, commandBuffers.data());
+    if (allocated != VK_SUCCESS) {
         commandBuffers.clear();
-        throw std::runtime_error("failed to allocate command buffers!");
+        checkVulkan(allocated, "vkAllocateCommandBuffers", "failed to allocate command buffers!");
     }
     for (std::size_t i = 0; i < commandBuffers.size(); ++i) {
         recordCommandBuffer(i);
@@ -87,7 +86,8 @@ void VulkanCommands::recordCommandBuffer(std::size_t index) const
     VkCommandBufferBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     beginInfo.flags = VK_COMMAND_BUFFER_USAGE_SIMULTANEOUS_USE_BIT;
-    vkBeginCommandBuffer(commandBuffer, &beginInfo);
+    checkVulkan(vkBeginCommandBuffer(commandBuffer, &beginInfo), "vkBeginCommandBuffer",
+                "failed to begin recording command buffer!");
 
     VkClearValue clearValues[2]{};
     clearValues[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
@@ -119,9 +119,7 @@ void VulkanCommands::recordCommandBuffer(std::size_t index) const
     }
 
     vkCmdEndRenderPass(commandBuffer);
-    if (vkEndCommandBuffer(commandBuffer) != VK_SUCCESS) {
-        throw std::runtime_error("failed to record command buffer!");
-    }
+    checkVulkan(vkEndCommandBuffer(commandBuffer), "vkEndCommandBuffer", "failed to record command buffer!");
 }
 
 void VulkanCommands::createSemaphores()
@@ -132,9 +130,9 @@ void VulkanCommands::createSemaphores()
 
     VkSemaphoreCreateInfo semaphoreInfo{};
     semaphoreInfo.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO;
-    if (vkCreateSemaphore(device, &semaphoreInfo, nullptr, acquiredSemaphore.replace()) != VK_SUCCESS ||
-        vkCreateSemaphore(device, &semaphoreInfo, nullptr, renderedSemaphore.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create semaphores!");
+    for (VulkanHandle<VkSemaphore>* semaphore : {&acquiredSemaphore, &renderedSemaphore}) {
+        checkVulkan(vkCreateSemaphore(device, &semaphoreInfo, nullptr, semaphore->replace()), "vkCreateSemaphore",
+                    "failed to create semaphores!");
     }
 }
 
@@ -193,24 +191,35 @@ VkCommandBuffer VulkanCommands::beginOneShotCommands() const
     allocInfo.commandPool = commandPool;
     allocInfo.commandBufferCount = 1;
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
-    vkAllocateCommandBuffers(renderer->device->device, &allocInfo, &commandBuffer);
+    checkVulkan(vkAllocateCommandBuffers(renderer->device->device, &allocInfo, &commandBuffer),
+                "vkAllocateCommandBuffers");
 
     VkCommandBufferBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    vkBeginCommandBuffer(commandBuffer, &beginInfo);
+    const VkResult begun = vkBeginCommandBuffer(commandBuffer, &beginInfo);
+    if (begun != VK_SUCCESS) {
+        vkFreeCommandBuffers(renderer->device->device, commandPool, 1, &commandBuffer);
+        checkVulkan(begun, "vkBeginCommandBuffer");
+    }
     return commandBuffer;
 }
 
 void VulkanCommands::endOneShotCommands(VkCommandBuffer commandBuffer) const
 {
     const VulkanDevice& device = *renderer->device;
-    vkEndCommandBuffer(commandBuffer);
     VkSubmitInfo submitInfo{};
     submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submitInfo.commandBufferCount = 1;
     submitInfo.pCommandBuffers = &commandBuffer;
-    vkQueueSubmit(device.graphicsQueue, 1, &submitInfo, VK_NULL_HANDLE);
-    vkQueueWaitIdle(device.graphicsQueue);
-    vkFreeCommandBuffers(device.device, commandPool, 1, &commandBuffer);
+    // The buffer goes back to the pool however the steps below end.
+    struct Release {
+        const VulkanDevice& device;
+        VkCommandPool pool;
+        VkCommandBuffer buffer;
+        ~Release() { vkFreeCommandBuffers(device.device, pool, 1, &buffer); }
+    } release{device, commandPool, commandBuffer};
+    checkVulkan(vkEndCommandBuffer(commandBuffer), "vkEndCommandBuffer");
+    checkVulkan(vkQueueSubmit(device.graphicsQueue, 1, &submitInfo, VK_NULL_HANDLE), "vkQueueSubmit");
+    checkVulkan(vkQueueWaitIdle(device.graphicsQueue), "vkQueueWaitIdle");
 }

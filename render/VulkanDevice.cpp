@@ -1,6 +1,7 @@
 #include "render/VulkanDevice.h"
 
 #include "render/Renderer.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanInstance.h"
 #include "render/VulkanSwapchain.h"
 
@@ -57,9 +58,11 @@ QueueFamilyPair VulkanDevice::findQueueFamilyPair(VkPhysicalDevice candidate) co
 bool VulkanDevice::hasDeviceExtensions(VkPhysicalDevice candidate) const
 {
     uint32_t count = 0;
-    vkEnumerateDeviceExtensionProperties(candidate, nullptr, &count, nullptr);
+    checkVulkan(vkEnumerateDeviceExtensionProperties(candidate, nullptr, &count, nullptr),
+                "vkEnumerateDeviceExtensionProperties");
     std::vector<VkExtensionProperties> available(count);
-    vkEnumerateDeviceExtensionProperties(candidate, nullptr, &count, available.data());
+    checkVulkan(vkEnumerateDeviceExtensionProperties(candidate, nullptr, &count, available.data()),
+                "vkEnumerateDeviceExtensionProperties");
 
     std::set<std::string> missing(deviceExtensions.begin(), deviceExtensions.end());
     for (const VkExtensionProperties& extension : available) {
@@ -115,12 +118,14 @@ std::size_t VulkanDevice::chooseDevice(const std::vector<int>& scores)
 void VulkanDevice::selectPhysicalDevice()
 {
     uint32_t count = 0;
-    vkEnumeratePhysicalDevices(renderer->instance->instance, &count, nullptr);
+    checkVulkan(vkEnumeratePhysicalDevices(renderer->instance->instance, &count, nullptr),
+                "vkEnumeratePhysicalDevices");
     if (count == 0) {
         throw std::runtime_error("Failed to find GPUs with Vulkan support!");
     }
     std::vector<VkPhysicalDevice> candidates(count);
-    vkEnumeratePhysicalDevices(renderer->instance->instance, &count, candidates.data());
+    checkVulkan(vkEnumeratePhysicalDevices(renderer->instance->instance, &count, candidates.data()),
+                "vkEnumeratePhysicalDevices");
 
     std::vector<int> scores;
     for (VkPhysicalDevice candidate : candidates) {
@@ -165,9 +170,8 @@ void VulkanDevice::createDevice()
     createInfo.ppEnabledExtensionNames = deviceExtensions.data();
     createInfo.pEnabledFeatures = &features;
 
-    if (vkCreateDevice(physicalDevice, &createInfo, nullptr, device.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("Failed to create logical device!");
-    }
+    checkVulkan(vkCreateDevice(physicalDevice, &createInfo, nullptr, device.replace()),
+                "vkCreateDevice", "Failed to create logical device!");
     vkGetDeviceQueue(device, static_cast<uint32_t>(families.graphicsFamily), 0, &graphicsQueue);
     vkGetDeviceQueue(device, static_cast<uint32_t>(families.presentFamily), 0, &presentQueue);
 }
@@ -197,7 +201,5 @@ void VulkanDevice::allocateMemory(const VkMemoryRequirements& requirements, VkMe
     allocInfo.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
     allocInfo.allocationSize = requirements.size;
     allocInfo.memoryTypeIndex = findMemoryType(requirements.memoryTypeBits, properties);
-    if (vkAllocateMemory(device, &allocInfo, nullptr, memory.replace()) != VK_SUCCESS) {
-        throw std::runtime_error(failureText);
-    }
+    checkVulkan(vkAllocateMemory(device, &allocInfo, nullptr, memory.replace()), "vkAllocateMemory", failureText);
 }

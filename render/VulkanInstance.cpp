@@ -1,4 +1,5 @@
 #include "render/VulkanInstance.h"
+#include "render/VulkanCheck.h"
 
 #include <cstring>
 #include <iostream>
@@ -35,9 +36,8 @@ void VulkanInstance::createInstance()
     createInfo.enabledExtensionCount = static_cast<uint32_t>(requiredExtensions.size());
     createInfo.ppEnabledExtensionNames = requiredExtensions.data();
 
-    if (vkCreateInstance(&createInfo, nullptr, instance.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("Failed to create instance!");
-    }
+    checkVulkan(vkCreateInstance(&createInfo, nullptr, instance.replace()),
+                "vkCreateInstance", "Failed to create instance!");
     VulkanLoader::loadInstanceFunctions(instance);
 }
 
@@ -46,9 +46,11 @@ bool VulkanInstance::checkInstanceExtensions()
     requiredExtensions = requiredInstanceExtensions();
 
     uint32_t count = 0;
-    vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
+    checkVulkan(vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr),
+                "vkEnumerateInstanceExtensionProperties");
     std::vector<VkExtensionProperties> available(count);
-    vkEnumerateInstanceExtensionProperties(nullptr, &count, available.data());
+    checkVulkan(vkEnumerateInstanceExtensionProperties(nullptr, &count, available.data()),
+                "vkEnumerateInstanceExtensionProperties");
     available.resize(count);
 
     std::cout << "Available instance extensions:" << std::endl;

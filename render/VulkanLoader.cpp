@@ -1,5 +1,7 @@
 #include "render/VulkanLoader.h"
 
+#include "render/VulkanCheck.h"
+
 #include <dlfcn.h>
 
 PFN_vkGetInstanceProcAddr vkGetInstanceProcAddr = nullptr;
@@ -22,7 +24,9 @@ bool VulkanLoader::open()
         dlclose(library);
         return false;
     }
-#define KW_LOAD_GLOBAL_FUNCTION(name) name = reinterpret_cast<PFN_##name>(vkGetInstanceProcAddr(VK_NULL_HANDLE, #name));
+#define KW_LOAD_GLOBAL_FUNCTION(name)                                                     \
+    name = reinterpret_cast<PFN_##name>(vkGetInstanceProcAddr(VK_NULL_HANDLE, #name)); \
+    checkEntryPoint(reinterpret_cast<const void*>(name), #name);
     KW_VULKAN_GLOBAL_FUNCTIONS(KW_LOAD_GLOBAL_FUNCTION)
 #undef KW_LOAD_GLOBAL_FUNCTION
     return true;
@@ -30,7 +34,9 @@ bool VulkanLoader::open()
 
 void VulkanLoader::loadInstanceFunctions(VkInstance instance)
 {
-#define KW_LOAD_INSTANCE_FUNCTION(name) name = reinterpret_cast<PFN_##name>(vkGetInstanceProcAddr(instance, #name));
+#define KW_LOAD_INSTANCE_FUNCTION(name)                                             \
+    name = reinterpret_cast<PFN_##name>(vkGetInstanceProcAddr(instance, #name)); \
+    checkEntryPoint(reinterpret_cast<const void*>(name), #name);
     KW_VULKAN_INSTANCE_FUNCTIONS(KW_LOAD_INSTANCE_FUNCTION)
 #undef KW_LOAD_INSTANCE_FUNCTION
 }

@@ -100,9 +100,10 @@ public:
     static constexpr const char* kLibraryName = "libvulkan.so.1";
 
     // Opens the loader library (kept open for the run) and fills the global entry points.
-    // Returns false when the library cannot be opened; the pointers stay null then.
+    // Returns false when the library cannot be opened; the pointers stay null then. Throws
+    // std::runtime_error naming the first entry point the library does not give.
     static bool open();
 
-    // Fills every other entry point through the instance.
+    // Fills every other entry point through the instance; throws like open for a missing one.
     static void loadInstanceFunctions(VkInstance instance);
 };

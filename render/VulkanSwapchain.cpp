@@ -2,6 +2,7 @@
 
 #include "render/RenderPanel.h"
 #include "render/Renderer.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanInstance.h"
 
@@ -158,16 +159,16 @@ void VulkanSwapchain::createSwapChain()
     createInfo.oldSwapchain = swapChain;
 
     VkSwapchainKHR created = VK_NULL_HANDLE;
-    if (vkCreateSwapchainKHR(device.device, &createInfo, nullptr, &created) != VK_SUCCESS) {
-        throw std::runtime_error("Failed to create swap chain!");
-    }
+    checkVulkan(vkCreateSwapchainKHR(device.device, &createInfo, nullptr, &created),
+                "vkCreateSwapchainKHR", "Failed to create swap chain!");
     // The old swapchain goes only now that its successor exists.
     swapChain.reset(created);
 
     uint32_t imageCount = 0;
-    vkGetSwapchainImagesKHR(device.device, swapChain, &imageCount, nullptr);
+    checkVulkan(vkGetSwapchainImagesKHR(device.device, swapChain, &imageCount, nullptr), "vkGetSwapchainImagesKHR");
     swapChainImages.resize(imageCount);
-    vkGetSwapchainImagesKHR(device.device, swapChain, &imageCount, swapChainImages.data());
+    checkVulkan(vkGetSwapchainImagesKHR(device.device, swapChain, &imageCount, swapChainImages.data()),
+                "vkGetSwapchainImagesKHR");
 
     swapChainImageFormat = format.format;
     swapChainExtent = extent;
@@ -175,9 +176,9 @@ void VulkanSwapchain::createSwapChain()
 
 void VulkanSwapchain::createImageViews()
 {
-    swapChainImageViews.resize(swapChainImages.size(),
-                               VulkanHandle<VkImageView>(renderer->device->device, &vkDestroyImageView));
+    swapChainImageViews.resize(swapChainImages.size());
     for (std::size_t i = 0; i < swapChainImages.size(); ++i) {
+        swapChainImageViews[i].bind(renderer->device->device, &vkDestroyImageView);
         createImageView(swapChainImages[i], swapChainImageFormat, VK_IMAGE_ASPECT_COLOR_BIT, swapChainImageViews[i]);
     }
 }
@@ -216,14 +217,13 @@ void VulkanSwapchain::createImage(uint32_t width, uint32_t height, VkFormat form
     imageInfo.usage = usage;
     imageInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
     imageInfo.initialLayout = VK_IMAGE_LAYOUT_PREINITIALIZED;
-    if (vkCreateImage(device.device, &imageInfo, nullptr, image.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create image!");
-    }
+    checkVulkan(vkCreateImage(device.device, &imageInfo, nullptr, image.replace()),
+                "vkCreateImage", "failed to create image!");
 
     VkMemoryRequirements requirements;
     vkGetImageMemoryRequirements(device.device, image, &requirements);
     device.allocateMemory(requirements, properties, memory, "failed to allocate image memory!");
-    vkBindImageMemory(device.device, image, memory, 0);
+    checkVulkan(vkBindImageMemory(device.device, image, memory, 0), "vkBindImageMemory");
 }
 
 void VulkanSwapchain::createImageView(VkImage image, VkFormat format, VkImageAspectFlags aspect,
@@ -235,9 +235,8 @@ void VulkanSwapchain::createImageView(VkImage image, VkFormat format, VkImageAsp
     viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
     viewInfo.format = format;
     viewInfo.subresourceRange = {aspect, 0, 1, 0, 1};
-    if (vkCreateImageView(renderer->device->device, &viewInfo, nullptr, view.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create image views!");
-    }
+    checkVulkan(vkCreateImageView(renderer->device->device, &viewInfo, nullptr, view.replace()),
+                "vkCreateImageView", "failed to create image views!");
 }
 
 LayoutTransition VulkanSwapchain::transitionFor(VkImageLayout oldLayout, VkImageLayout newLayout, VkFormat format)
