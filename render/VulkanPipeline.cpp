@@ -2,12 +2,14 @@
 
 #include "model/Vertex.h"
 #include "render/Renderer.h"
+#include "render/RunFiles.h"
 #include "render/VulkanBuffers.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanDevice.h"
 #include "render/VulkanSwapchain.h"
 
-#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -17,23 +19,24 @@ constexpr VkVertexInputAttributeDescription kVertexAttributes[] = {
     {2, 0, VK_FORMAT_R32G32_SFLOAT, offsetof(Vertex, texCoord)},
 };
 
+constexpr const char* kOpenFailure = "failed to open file!";
+constexpr std::size_t kSpirvWordBytes = 4;
+
 constexpr VkVertexInputBindingDescription kVertexBinding = {0, sizeof(Vertex), VK_VERTEX_INPUT_RATE_VERTEX};
 
 } // namespace
 
 VulkanPipeline::VulkanPipeline(Renderer* renderer) : renderer(renderer) {}
 
-std::vector<char> VulkanPipeline::readFile(const std::string& path)
+std::vector<char> VulkanPipeline::readShader(const std::string& relativePath)
 {
-    std::ifstream file(path, std::ios::ate | std::ios::binary);
-    if (!file.is_open()) {
-        throw std::runtime_error("failed to open file!");
+    std::vector<char> code = RunFiles::read(relativePath, kOpenFailure);
+    // SPIR-V is a sequence of 32-bit words; anything else would be read past its end.
+    if (code.empty() || code.size() % kSpirvWordBytes != 0) {
+        throw std::runtime_error(std::string(kOpenFailure) + " (" + relativePath + " holds " +
+                                 std::to_string(code.size()) + " bytes, not whole 4-byte SPIR-V words)");
     }
-    const std::streamsize size = file.tellg();
-    std::vector<char> contents(static_cast<std::size_t>(size));
-    file.seekg(0);
-    file.read(contents.data(), size);
-    return contents;
+    return code;
 }
 
 void VulkanPipeline::createRenderPass()
@@ -92,9 +95,8 @@ void VulkanPipeline::createRenderPass()
     createInfo.pDependencies = &dependency;
 
     renderPass.bind(renderer->device->device, &vkDestroyRenderPass);
-    if (vkCreateRenderPass(renderer->device->device, &createInfo, nullptr, renderPass.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create render pass!");
-    }
+    checkVulkan(vkCreateRenderPass(renderer->device->device, &createInfo, nullptr, renderPass.replace()),
+                "vkCreateRenderPass", "failed to create render pass!");
 }
 
 VulkanHandle<VkShaderModule> VulkanPipeline::createShaderModule(const std::vector<char>& code) const
@@ -104,9 +106,8 @@ VulkanHandle<VkShaderModule> VulkanPipeline::createShaderModule(const std::vecto
     createInfo.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
     createInfo.codeSize = code.size();
     createInfo.pCode = reinterpret_cast<const uint32_t*>(code.data());
-    if (vkCreateShaderModule(renderer->device->device, &createInfo, nullptr, module.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create shader module!");
-    }
+    checkVulkan(vkCreateShaderModule(renderer->device->device, &createInfo, nullptr, module.replace()),
+                "vkCreateShaderModule", "failed to create shader module!");
     return module;
 }
 
@@ -115,8 +116,8 @@ void VulkanPipeline::createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimiti
     const VulkanHandle<VkDevice>& device = renderer->device->device;
     const VkExtent2D extent = renderer->swapchain->swapChainExtent;
 
-    const std::vector<char> vertexCode = readFile(kVertexShaderPath);
-    const std::vector<char> fragmentCode = readFile(kFragmentShaderPath);
+    const std::vector<char> vertexCode = readShader(kVertexShaderPath);
+    const std::vector<char> fragmentCode = readShader(kFragmentShaderPath);
     // Declared in this order so that the fragment module is destroyed first.
     const VulkanHandle<VkShaderModule> vertexModule = createShaderModule(vertexCode);
     const VulkanHandle<VkShaderModule> fragmentModule = createShaderModule(fragmentCode);
@@ -194,9 +195,8 @@ void VulkanPipeline::createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimiti
     layoutInfo.setLayoutCount = 1;
     layoutInfo.pSetLayouts = &setLayout;
     pipelineLayout.bind(device, &vkDestroyPipelineLayout);
-    if (vkCreatePipelineLayout(device, &layoutInfo, nullptr, pipelineLayout.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create pipeline layout!");
-    }
+    checkVulkan(vkCreatePipelineLayout(device, &layoutInfo, nullptr, pipelineLayout.replace()),
+                "vkCreatePipelineLayout", "failed to create pipeline layout!");
 
     VkGraphicsPipelineCreateInfo pipelineInfo{};
     pipelineInfo.sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO;
@@ -215,8 +215,7 @@ void VulkanPipeline::createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimiti
     pipelineInfo.basePipelineHandle = VK_NULL_HANDLE;
     pipelineInfo.basePipelineIndex = -1;
     graphicsPipeline.bind(device, &vkDestroyPipeline);
-    if (vkCreateGraphicsPipelines(device, VK_NULL_HANDLE, 1, &pipelineInfo, nullptr, graphicsPipeline.replace()) !=
-        VK_SUCCESS) {
-        throw std::runtime_error("failed to create graphics pipeline!");
-    }
+    checkVulkan(vkCreateGraphicsPipelines(
+                    device, VK_NULL_HANDLE, 1, &pipelineInfo, nullptr, graphicsPipeline.replace()),
+                "vkCreateGraphicsPipelines", "failed to create graphics pipeline!");
 }

@@ -18,7 +18,9 @@ public:
     void createRenderPass();
     void createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimitiveTopology topology);
 
-    static std::vector<char> readFile(const std::string& path);
+    // A shader's SPIR-V, found as RunFiles finds run files; throws std::runtime_error ("failed to
+    // open file!" with the paths tried or the reason) when it is missing, unreadable or not whole words.
+    static std::vector<char> readShader(const std::string& relativePath);
 
     Renderer* renderer;
     VulkanHandle<VkRenderPass> renderPass;

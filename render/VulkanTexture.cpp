@@ -1,6 +1,8 @@
 #include "render/VulkanTexture.h"
 
 #include "render/Renderer.h"
+#include "render/RunFiles.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanDevice.h"
 #include "render/VulkanSwapchain.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kChannels = 4;
+constexpr const char* kLoadFailure = "failed to load texture image!";
 
 struct DecodedImage {
     std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels{nullptr, &stbi_image_free};
@@ -23,21 +26,23 @@ struct DecodedImage {
     uint32_t height = 0;
 };
 
-DecodedImage loadImage(const std::string& path)
+DecodedImage loadImage(const std::string& relativePath)
 {
+    const std::string path = RunFiles::find(relativePath, kLoadFailure);
     DecodedImage image;
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (file) {
-        int width = 0;
-        int height = 0;
-        int channels = 0;
-        image.pixels.reset(stbi_load_from_file(file.get(), &width, &height, &channels, STBI_rgb_alpha));
-        image.width = static_cast<uint32_t>(width);
-        image.height = static_cast<uint32_t>(height);
+    if (!file) {
+        throw std::runtime_error(std::string(kLoadFailure) + " (cannot read " + path + ")");
     }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    image.pixels.reset(stbi_load_from_file(file.get(), &width, &height, &channels, STBI_rgb_alpha));
     if (!image.pixels) {
-        throw std::runtime_error("failed to load texture image!");
+        throw std::runtime_error(std::string(kLoadFailure) + " (" + path + ": " + stbi_failure_reason() + ")");
     }
+    image.width = static_cast<uint32_t>(width);
+    image.height = static_cast<uint32_t>(height);
     return image;
 }
 
@@ -78,7 +83,7 @@ void VulkanTexture::createTextureImage()
     VkSubresourceLayout layout;
     vkGetImageSubresourceLayout(device, stagingImage, &subresource, &layout);
     void* mapped = nullptr;
-    vkMapMemory(device, stagingMemory, 0, VK_WHOLE_SIZE, 0, &mapped);
+    checkVulkan(vkMapMemory(device, stagingMemory, 0, VK_WHOLE_SIZE, 0, &mapped), "vkMapMemory");
     copyPixelRows(image.pixels.get(), image.width, image.height, layout, static_cast<unsigned char*>(mapped));
     vkUnmapMemory(device, stagingMemory);
 
@@ -141,7 +146,6 @@ void VulkanTexture::createTextureSampler()
     samplerInfo.maxLod = 0.0f;
     samplerInfo.borderColor = VK_BORDER_COLOR_INT_OPAQUE_BLACK;
     samplerInfo.unnormalizedCoordinates = VK_FALSE;
-    if (vkCreateSampler(device.device, &samplerInfo, nullptr, textureSampler.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("failed to create texture sampler!");
-    }
+    checkVulkan(vkCreateSampler(device.device, &samplerInfo, nullptr, textureSampler.replace()),
+                "vkCreateSampler", "failed to create texture sampler!");
 }

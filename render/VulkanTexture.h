@@ -6,7 +6,7 @@
 
 class Renderer;
 
-// Relative path of the image the surface is textured with.
+// Relative path of the image the surface is textured with (found as RunFiles finds run files).
 inline const std::string texturePath{"Textures/diff.jpg"};
 
 // The sampled texture image with its view and sampler.
