@@ -8,18 +8,26 @@
 
 wxIMPLEMENT_APP_NO_MAIN(WxCustomApp);
 
+namespace {
+
+constexpr const char* kUnknownError = "unknown error (not a std::exception)";
+
+} // namespace
+
 WxCustomApp::~WxCustomApp() = default;
 
 bool WxCustomApp::OnInit()
 {
     try {
         frame = new WxCustomFrame(wxString::FromUTF8("Kettlewright"));
-    } catch (const std::runtime_error& error) {
+    } catch (...) {
         frame = nullptr;
-        const wxString message =
-            wxString::FromUTF8("Error encountered trying to create the Vulkan canvas:\n") +
-            wxString::FromUTF8(error.what());
-        wxMessageBox(message, wxString::FromUTF8("Vulkan Error"), wxOK | wxCENTRE, nullptr);
+        const std::exception_ptr error = std::current_exception();
+        // No main loop runs yet: the box is shown here, and the toolkit ends without one.
+        showErrorBox(kVulkanErrorCaption, kVulkanErrorPrefix + errorText(error));
+        if (fatalError != nullptr) {
+            *fatalError = error;
+        }
         return false;
     }
     frame->Show(true);
@@ -29,20 +37,47 @@ bool WxCustomApp::OnInit()
 bool WxCustomApp::OnExceptionInMainLoop()
 {
     failFatally(std::current_exception());
+    // The loop goes on only to show the box; failFatally ends it afterwards.
     return true;
 }
 
 void WxCustomApp::OnUnhandledException()
 {
-    if (fatalError != nullptr) {
+    if (fatalError != nullptr && !*fatalError) {
         *fatalError = std::current_exception();
     }
 }
 
-void WxCustomApp::failFatally(std::exception_ptr error)
+void WxCustomApp::failFatally(std::exception_ptr error, const std::string& caption, const std::string& text)
 {
-    if (fatalError != nullptr && !*fatalError) {
-        *fatalError = error;
+    if (failed() || fatalError == nullptr) {
+        return;
     }
-    ExitMainLoop();
+    *fatalError = error;
+    if (frame == nullptr) {
+        ExitMainLoop();
+        return;
+    }
+    // After the current event: the failing handler may be deep inside the renderer or a paint.
+    const std::string boxText = text.empty() ? errorText(error) : text;
+    CallAfter([this, caption, boxText] {
+        showErrorBox(caption, boxText);
+        ExitMainLoop();
+    });
+}
+
+std::string WxCustomApp::errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& known) {
+        return known.what();
+    } catch (...) {
+        return kUnknownError;
+    }
+}
+
+void WxCustomApp::showErrorBox(const std::string& caption, const std::string& text)
+{
+    wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxCENTRE, nullptr);
 }

@@ -3,33 +3,48 @@
 #include <wx/app.h>
 
 #include <exception>
+#include <string>
 
 class Renderer;
 class WxCustomFrame;
 
 // The application object: opens the main window and carries the renderer and the window to
-// every part of the shell.
+// every part of the shell. It is also the one way out after an error.
 class WxCustomApp : public wxApp {
 public:
     ~WxCustomApp() override;
 
     bool OnInit() override;
 
-    // The toolkit would swallow an error escaping an event handler and end with exit code 0;
-    // both hand it to main instead, through fatalError, and leave the main loop.
+    // The toolkit would swallow an error escaping an event handler (or end in std::terminate for
+    // one it cannot name); both hand it to failFatally instead.
     bool OnExceptionInMainLoop() override;
     void OnUnhandledException() override;
 
-    // Ends the main loop because of a fatal error, which main reports and turns into exit code 1.
-    void failFatally(std::exception_ptr error);
+    // The one path for a fatal error, whatever its type: recorded for main (which writes its text
+    // to standard error and returns 1), drawing stops, and where the main window exists one box
+    // tells the user before the main loop ends. Only the first error counts: a persistent failure
+    // never piles up boxes. An empty text shows "<caption>" over the error's own text.
+    void failFatally(std::exception_ptr error, const std::string& caption = kErrorCaption,
+                     const std::string& text = std::string());
 
     // Once a fatal error is recorded nothing more is drawn: the renderer may be half rebuilt.
     bool failed() const { return fatalError != nullptr && *fatalError; }
+
+    // The text of any exception: what() for a std::exception, a fixed text for anything else.
+    static std::string errorText(const std::exception_ptr& error);
+
+    static constexpr const char* kErrorCaption = "Kettlewright Error";
+    static constexpr const char* kVulkanErrorCaption = "Vulkan Error";
+    static constexpr const char* kVulkanErrorPrefix = "Error encountered trying to create the Vulkan canvas:\n";
 
     WxCustomFrame* frame = nullptr;
     Renderer* renderer = nullptr;
     // Set by main, which outlives the application object.
     std::exception_ptr* fatalError = nullptr;
+
+private:
+    void showErrorBox(const std::string& caption, const std::string& text);
 };
 
 wxDECLARE_APP(WxCustomApp);

@@ -4,11 +4,11 @@
 #include "app/WxCustomFrame.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
+#include "render/VulkanCheck.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanInstance.h"
 #include "render/VulkanSwapchain.h"
 
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 // X11 comes last: its macros (None, Status, Bool...) would clash with the toolkit's headers.
@@ -29,11 +29,6 @@ int64_t clockNow()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::string errorText(const char* what)
-{
-    return std::string("Error encountered trying to create the Vulkan canvas:\n") + what;
 }
 
 } // namespace
@@ -77,9 +72,9 @@ void WxCustomCanvas::createSurface()
     auto createXlibSurface =
         reinterpret_cast<PFN_vkCreateXlibSurfaceKHR>(vkGetInstanceProcAddr(instance, "vkCreateXlibSurfaceKHR"));
     VulkanHandle<VkSurfaceKHR>& surface = wxGetApp().renderer->swapchain->surface;
-    if (createXlibSurface == nullptr || createXlibSurface(instance, &createInfo, nullptr, surface.replace()) != VK_SUCCESS) {
-        throw std::runtime_error("Cannot create a Win32 Vulkan surface:");
-    }
+    checkEntryPoint(reinterpret_cast<const void*>(createXlibSurface), "vkCreateXlibSurfaceKHR");
+    checkVulkan(createXlibSurface(instance, &createInfo, nullptr, surface.replace()), "vkCreateXlibSurfaceKHR",
+                "Cannot create a Win32 Vulkan surface:");
 }
 
 VkExtent2D WxCustomCanvas::drawableExtent() const
@@ -158,19 +153,25 @@ void WxCustomCanvas::drawFrame()
             renderer.rebuildGeometry();
             shapeChanged.store(false);
         }
-    } catch (const std::exception& error) {
-        failFrame(error.what());
+    } catch (...) {
+        failFrame(std::current_exception());
     }
 }
 
 void WxCustomCanvas::failFrame(const std::string& what)
+{
+    failFrame(std::make_exception_ptr(std::runtime_error(what)));
+}
+
+void WxCustomCanvas::failFrame(std::exception_ptr error)
 {
     // Reported once: a persistent failure would otherwise stack a box per frame.
     if (frameFailed) {
         return;
     }
     frameFailed = true;
-    CallAfter([this, text = errorText(what.c_str())] { OnRenderError(text); });
+    wxGetApp().failFatally(error, WxCustomApp::kVulkanErrorCaption,
+                           WxCustomApp::kVulkanErrorPrefix + WxCustomApp::errorText(error));
 }
 
 void WxCustomCanvas::markShapeChanged()
@@ -210,8 +211,3 @@ void WxCustomCanvas::OnResize(wxSizeEvent&)
     Refresh(false, &area);
 }
 
-void WxCustomCanvas::OnRenderError(const std::string& message)
-{
-    wxMessageBox(wxString::FromUTF8(message), wxString::FromUTF8("Vulkan Error"), wxOK | wxCENTRE, nullptr);
-    wxGetApp().failFatally(std::make_exception_ptr(std::runtime_error(message)));
-}

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,6 @@ public:
     virtual void OnPaint(wxPaintEvent& event);
     virtual void OnResize(wxSizeEvent& event);
     virtual void OnTimer(wxTimerEvent& event);
-    void OnRenderError(const std::string& message);
 
     // The record changed: the next frame rebuilds the mesh before it draws.
     void markShapeChanged();
@@ -48,7 +48,9 @@ public:
     // is reported once, later, and stops the loop.
     void drawFrame();
 
-    // Stops drawing and reports the failure once, after the current event (a deferred call).
+    // Stops drawing and hands the first failure to the application's fatal-error path, with the
+    // "Vulkan Error" box; later ones are dropped.
+    void failFrame(std::exception_ptr error);
     void failFrame(const std::string& what);
 
     // 0 left, 1 right, 2 up, 3 down, 4 none: Up wins over Down, Down over Right, Right over Left.

@@ -9,7 +9,6 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +17,7 @@ int main(int argc, char** argv)
 
     Renderer renderer(validationLayers);
     std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    // Every fatal error, of any type and from any handler, ends here: text on standard error, code 1.
     std::exception_ptr fatalError;
     try {
         auto* app = new WxCustomApp();
@@ -26,11 +26,13 @@ int main(int argc, char** argv)
         app->fatalError = &fatalError;
         wxApp::SetInstance(app);
         wxEntry(argc, argv);
-        if (fatalError) {
-            std::rethrow_exception(fatalError);
+    } catch (...) {
+        if (!fatalError) {
+            fatalError = std::current_exception();
         }
-    } catch (const std::runtime_error& error) {
-        std::cerr << error.what() << std::endl;
+    }
+    if (fatalError) {
+        std::cerr << WxCustomApp::errorText(fatalError) << std::endl;
         return 1;
     }
     return 0;
