@@ -32,15 +32,6 @@ constexpr int kEventsPerDragFrame = 4;
 // Index of the "Body Part 2" slider: after the six fixed rows and the four rim rows.
 constexpr size_t kBodyPart2 = 11;
 
-void moveSlider(wxSlider* slider, int position)
-{
-    slider->SetValue(position);
-    wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
-    event.SetEventObject(slider);
-    event.SetInt(slider->GetValue());
-    slider->ProcessWindowEvent(event);
-}
-
 // Frames drawn back to back, with `eventsPerFrame` moves of the "Body Part 2" slider before each.
 void BM_Frames(benchmark::State& state, int eventsPerFrame)
 {
@@ -54,7 +45,7 @@ void BM_Frames(benchmark::State& state, int eventsPerFrame)
     int64_t rebuilds = 0;
     for (auto _ : state) {
         for (int e = 0; e < eventsPerFrame; ++e) {
-            moveSlider(slider, low + (step++ * 7919) % (span + 1));
+            ShellHarness::moveSlider(slider, low + (step++ * 7919) % (span + 1));
         }
         const bool marked = canvas.shapeChanged.load();
         canvas.drawFrame();

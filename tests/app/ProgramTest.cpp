@@ -1,14 +1,22 @@
+#include "tests/support/Desktop.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ValidationLog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
-#include <thread>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string kStartFailure = "Vulkan Error|Error encountered trying to create the Vulkan canvas:\n";
+const std::string kLoaderMissing =
+    "Vulkan library is not available on this system, so program cannot run.\n"
+    "You must install the appropriate Vulkan library and also have a graphics card that supports Vulkan.";
 
 std::vector<std::string> allFilesBut(const std::string& missing)
 {
@@ -21,49 +29,95 @@ std::vector<std::string> allFilesBut(const std::string& missing)
     return files;
 }
 
-// A start-up failure shows one "Vulkan Error" box with the renderer's message and ends with code 0.
-TEST(Program, StartUpFailuresEndInOneVulkanErrorBox)
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every place the program looks for a run file, as its message lists them, for a program copied
+// into the run directory.
+std::string notFound(const std::string& runDirectory, const std::string& relative)
+{
+    const std::string parent = fs::path(runDirectory).parent_path().string();
+    return " (not found; tried " + relative + ", " + runDirectory + "/" + relative + ", " + parent +
+           "/share/kettlewright/" + relative + ")";
+}
+
+// A start-up failure shows one "Vulkan Error" box with the renderer's message, writes the message
+// to standard error and ends with code 1 once the box is dismissed.
+TEST(Program, StartUpFailuresEndInOneVulkanErrorBoxAndExitCodeOne)
 {
     struct Case {
         const char* name;
         std::vector<std::string> files;
         std::vector<std::string> environment;
-        std::string message;
+        // Written into the run directory before the start: relative path and bytes.
+        std::pair<std::string, std::string> spoiled;
+        // The renderer's message, given the run directory.
+        std::function<std::string(const std::string&)> message;
     };
     const Case cases[] = {
-        {"missing vertex shader", allFilesBut("Shaders/Triangle-vert.spv"), {}, "failed to open file!"},
-        {"missing fragment shader", allFilesBut("Shaders/Triangle-frag.spv"), {}, "failed to open file!"},
-        {"missing texture", allFilesBut("Textures/diff.jpg"), {}, "failed to load texture image!"},
-        {"missing loader", ProgramRun::allFiles(), {"KW_HIDE_VULKAN_LOADER=1"},
-         "Vulkan library is not available on this system, so program cannot run.\n"
-         "You must install the appropriate Vulkan library and also have a graphics card that supports Vulkan."},
+        {"missing vertex shader", allFilesBut("Shaders/Triangle-vert.spv"), {}, {},
+         [](const std::string& dir) { return "failed to open file!" + notFound(dir, "Shaders/Triangle-vert.spv"); }},
+        {"missing fragment shader", allFilesBut("Shaders/Triangle-frag.spv"), {}, {},
+         [](const std::string& dir) { return "failed to open file!" + notFound(dir, "Shaders/Triangle-frag.spv"); }},
+        {"missing texture", allFilesBut("Textures/diff.jpg"), {}, {},
+         [](const std::string& dir) { return "failed to load texture image!" + notFound(dir, "Textures/diff.jpg"); }},
+        {"shader of 6 bytes", ProgramRun::allFiles(), {},
+         {"Shaders/Triangle-vert.spv", std::string("\x03\x02\x23\x07\0\0", 6)},
+         [](const std::string&) {
+             return std::string("failed to open file! (Shaders/Triangle-vert.spv holds 6 bytes, not whole 4-byte "
+                                "SPIR-V words)");
+         }},
+        {"empty shader", ProgramRun::allFiles(), {}, {"Shaders/Triangle-frag.spv", ""},
+         [](const std::string&) {
+             return std::string(
+                 "failed to open file! (Shaders/Triangle-frag.spv holds 0 bytes, not whole 4-byte SPIR-V words)");
+         }},
+        {"texture that is no image", ProgramRun::allFiles(), {}, {"Textures/diff.jpg", "not a picture"},
+         [](const std::string&) {
+             return std::string("failed to load texture image! (Textures/diff.jpg: unknown image type)");
+         }},
+        {"missing loader", ProgramRun::allFiles(), {"KW_HIDE_VULKAN_LOADER=1"}, {},
+         [](const std::string&) { return kLoaderMissing; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun program;
         program.files = c.files;
         program.environment = c.environment;
+        if (!c.spoiled.first.empty()) {
+            program.beforeStart = [&](const std::string& dir) {
+                writeFile(dir + "/" + c.spoiled.first, c.spoiled.second);
+            };
+        }
         const ProgramRun::Result result = program.run();
+        const std::string message = c.message(result.runDirectory);
         EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, 1);
         ASSERT_EQ(result.dialogs.size(), 1u) << result.standardError;
-        EXPECT_EQ(result.dialogs[0], kStartFailure + c.message);
+        EXPECT_EQ(result.dialogs[0], kStartFailure + message);
+        EXPECT_NE(result.standardError.find(message + "\n"), std::string::npos) << result.standardError;
         EXPECT_EQ(result.validationMessages, "");
     }
 }
 
+// The program did run (its start-up box is the proof) and made no Vulkan call: not even the
+// extension listing that follows the first one.
 TEST(Program, NoVulkanCallWithoutTheLoader)
 {
     ProgramRun program;
     program.files = ProgramRun::allFiles();
     program.environment = {"KW_HIDE_VULKAN_LOADER=1"};
     const ProgramRun::Result result = program.run();
+    ASSERT_EQ(result.dialogs, std::vector<std::string>{kStartFailure + kLoaderMissing}) << result.standardError;
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardOutput.find("Available instance extensions:"), std::string::npos);
 }
 
 // An error escaping an event handler after start-up (here the resize that rebuilds the pipelines
-// from a deleted shader file) is written to standard error and ends the program with code 1.
-TEST(Program, ErrorAfterStartUpGoesToStandardErrorWithExitCodeOne)
+// from a deleted shader file) shows one box, is written to standard error and ends with code 1.
+TEST(Program, ErrorAfterStartUpShowsOneBoxGoesToStandardErrorAndExitsWithCodeOne)
 {
     ProgramRun program;
     program.files = ProgramRun::allFiles();
@@ -72,9 +126,11 @@ TEST(Program, ErrorAfterStartUpGoesToStandardErrorWithExitCodeOne)
         runCommand("xdotool search --onlyvisible --name '^Kettlewright$' windowsize 900 500");
     };
     const ProgramRun::Result result = program.run();
+    const std::string message = "failed to open file!" + notFound(result.runDirectory, "Shaders/Triangle-frag.spv");
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.standardError.find("failed to open file!"), std::string::npos) << result.standardError;
+    EXPECT_EQ(result.dialogs, std::vector<std::string>{"Kettlewright Error|" + message});
+    EXPECT_NE(result.standardError.find(message + "\n"), std::string::npos) << result.standardError;
     // The supported section names the required extensions in the required order.
     EXPECT_NE(result.standardOutput.find("Available instance extensions:\n\t"), std::string::npos);
     EXPECT_NE(result.standardOutput.find("Required GLFW instance extensions:\n\tVK_KHR_surface\n\tVK_KHR_xlib_surface\n"
@@ -82,6 +138,31 @@ TEST(Program, ErrorAfterStartUpGoesToStandardErrorWithExitCodeOne)
               std::string::npos)
         << result.standardOutput;
     EXPECT_EQ(result.validationMessages, "");
+}
+
+// Started from a folder without run files, the program finds them beside itself: the build's
+// program in its run directory, and the installed one in PREFIX/share/kettlewright. The install
+// also gives a desktop entry and an icon.
+TEST(Program, StartsFromAnyFolderBuiltOrInstalled)
+{
+    const std::string prefix = makeTemporaryDirectory();
+    ASSERT_EQ(runCommand("cmake --install '" KW_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"), 0);
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/share/applications/kettlewright.desktop"));
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/share/icons/hicolor/scalable/apps/kettlewright.svg"));
+
+    for (const std::string& executable : {std::string(KW_RUN_DIR "/kettlewright"), prefix + "/bin/kettlewright"}) {
+        SCOPED_TRACE(executable);
+        bool closed = false;
+        ProgramRun program;
+        program.program = executable;
+        program.whileRunning = [&](const std::string&) { closed = Desktop::exitThroughFileMenu(); };
+        const ProgramRun::Result result = program.run();
+        EXPECT_TRUE(closed) << "the main window never came up or File, Exit did not close it";
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_TRUE(result.dialogs.empty()) << result.standardError;
+        EXPECT_EQ(result.validationMessages, "");
+        EXPECT_FALSE(fs::exists(result.runDirectory + "/Shaders"));
+    }
 }
 
 } // namespace

@@ -493,12 +493,7 @@ TEST_F(NewTeapotTest, OkMarksTheShapeOnlyAfterThePanelIsRebuiltAndForgetsTheOldS
     const auto moveSlider = [&](const wxString& stem, int position) {
         for (size_t i = 0; i < frame->sliderLabels.size(); ++i) {
             if (frame->sliderLabels[i].label->GetLabel().BeforeFirst(':') == stem) {
-                wxSlider* slider = frame->sliders[i];
-                slider->SetValue(position);
-                wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
-                event.SetEventObject(slider);
-                event.SetInt(position);
-                slider->ProcessWindowEvent(event);
+                ShellHarness::moveSlider(frame->sliders[i], position);
                 return;
             }
         }

@@ -1,38 +1,28 @@
 #include "app/NewTeapotDialog.h"
-#include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ShellHarness.h"
+#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 
-#include <algorithm>
-#include <iostream>
 #include <string>
-#include <utility>
-#include <vector>
 
-// The built program: File, New, a class for the body, OK, driven from outside with xdotool.
+// The built program: File, New, C2 for the body, OK, driven from outside with xdotool. The signal
+// that the new record took effect is the rebuild's console line (written once the mesh of the new
+// record is built); the rebuilt control panel itself is checked in-process.
 namespace {
 
-constexpr int kSettleMilliseconds = 300;
-constexpr int kWheelUp = 4;
-constexpr int kWheelDown = 5;
-// About a page of the control panel per burst; the pages read cover the body's section.
-constexpr int kClicksPerPage = 40;
-constexpr int kPagesRead = 3;
-constexpr int kClicksBackToTop = 200;
-constexpr int kRestingInset = 20;
-constexpr int kMarginInset = 3;
+constexpr const char* kDefaultBody = "BODY -> CLASS: C0, MODE TOPDOWN";
+constexpr const char* kC2Body = "BODY -> CLASS: C2, MODE TOPDOWN";
+// The body's "C2" is the third radio button of its class group, the sixth of the panel.
+constexpr int kBodyC2Radio = 6;
 
-// Where the controls lie relative to the top left corner of their window on this display.
+// Where the dialog's controls lie relative to its top left corner on this display.
 struct Layout {
-    wxRect controlPanel;
-    wxPoint panelMargin;  // left of every label of the control panel, where the wheel reaches the panel
-    wxPoint restingPlace; // near the drawing's right edge: no control's look changes, no dialog covers it
     wxPoint bodyC2;
     wxPoint ok;
 };
@@ -42,38 +32,25 @@ wxRect relativeTo(const wxWindow& window, const wxWindow& child)
     return wxRect(child.GetScreenPosition() - window.GetScreenPosition(), child.GetSize());
 }
 
-wxPoint middleOf(const wxRect& rect)
+// Laid out by a real dialog in this process, on screen until the desktop shows it, then hidden.
+Layout layoutOfTheDialog(ShellHarness& shell)
 {
-    return rect.GetPosition() + rect.GetSize() / 2;
-}
-
-// Laid out by the real windows in this process, which are then hidden again.
-Layout layoutOfTheWindows(ShellHarness& shell)
-{
-    WxCustomFrame& frame = shell.frame();
-    Layout layout;
-    layout.controlPanel = relativeTo(frame, *frame.controlPanel);
-    layout.panelMargin = wxPoint(layout.controlPanel.GetLeft() + kMarginInset, middleOf(layout.controlPanel).y);
-    const wxRect drawing = relativeTo(frame, *frame.canvas);
-    layout.restingPlace = wxPoint(drawing.GetRight() - kRestingInset, middleOf(drawing).y);
-    frame.Hide();
-
+    shell.hideFromTheDesktop(shell.frame());
     NewTeapotDialog dialog;
     dialog.Show();
-    shell.runFor(kSettleMilliseconds);
-    layout.ok = middleOf(relativeTo(dialog, *dialog.FindWindow(wxID_OK)));
-    // The body's "C2" is the third radio button of its class group, the sixth of the panel.
+    shell.runUntil([] { return !Desktop::findWindow("New Teapot").empty(); }, 10000);
+    Layout layout;
+    const wxRect ok = relativeTo(dialog, *dialog.FindWindow(wxID_OK));
+    layout.ok = ok.GetPosition() + ok.GetSize() / 2;
     int radios = 0;
     for (const wxWindow* child : dialog.panel->GetChildren()) {
-        if (dynamic_cast<const wxRadioButton*>(child) != nullptr && ++radios == 6) {
+        if (dynamic_cast<const wxRadioButton*>(child) != nullptr && ++radios == kBodyC2Radio) {
             const wxRect c2 = relativeTo(dialog, *child);
             // The button's round mark is at its left end.
             layout.bodyC2 = c2.GetPosition() + wxSize(c2.GetHeight() / 2, c2.GetHeight() / 2);
         }
     }
-    dialog.Hide();
-    // The loop sends the hiding to the X server before the program's own windows come up.
-    shell.runFor(kSettleMilliseconds);
+    shell.hideFromTheDesktop(dialog);
     return layout;
 }
 
@@ -82,101 +59,43 @@ std::string at(const wxPoint& point)
     return std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
-void wheel(const wxPoint& where, int button, int clicks, const wxPoint& rest)
-{
-    runCommand("xdotool mousemove " + at(where) + " click --repeat " + std::to_string(clicks) + " --delay 10 " +
-               std::to_string(button) + " mousemove " + at(rest));
-}
-
-// A page of the control panel once it is drawn: while the frame loop keeps the toolkit busy, a page
-// scrolled into view can stay blank for a while before its controls are painted.
-std::vector<uint8_t> drawnPage(const wxRect& area)
-{
-    Desktop::eventually([&] {
-        const std::vector<uint8_t> pixels = Desktop::grab(area);
-        for (size_t i = 3; i + 2 < pixels.size(); i += 3) {
-            if (!std::equal(pixels.begin(), pixels.begin() + 3, pixels.begin() + static_cast<std::ptrdiff_t>(i))) {
-                return true;
-            }
-        }
-        return false;
-    });
-    return Desktop::steadyGrab(area);
-}
-
-TEST(NewTeapotEndToEnd, FileNewBodyC2OkShowsTheBodysC2SectionAndRebuildsTheTeapotWithIt)
+TEST(NewTeapotEndToEnd, FileNewBodyC2OkRebuildsTheTeapotWithTheBodyAtC2)
 {
     ShellHarness shell;
     ASSERT_TRUE(shell.start());
-    const Layout layout = layoutOfTheWindows(shell);
+    const Layout layout = layoutOfTheDialog(shell);
 
-    bool panelReadAlike = false;
     bool dialogOpened = false;
     bool dialogClosed = false;
-    bool panelChanged = false;
+    bool rebuilt = false;
+    bool closed = false;
     ProgramRun program;
     program.files = ProgramRun::allFiles();
-    // Fixed scrollbars: GTK's fading overlay scrollbars would make two reads of one page differ.
-    program.environment = {"GTK_OVERLAY_SCROLLING=0"};
-    program.whileRunning = [&](const std::string&) {
-        const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("Kettlewright"));
-        const wxRect controlPanel(layout.controlPanel.GetPosition() + origin, layout.controlPanel.GetSize());
-        const wxPoint margin = layout.panelMargin + origin;
-        const wxPoint rest = layout.restingPlace + origin;
-        // The top pages of the control panel, read with the wheel at its margin (over a slider the
-        // wheel would move the slider); the pointer rests where it changes no control's look, and
-        // the keyboard follows it.
-        const auto readPanel = [&] {
-            std::vector<std::vector<uint8_t>> pages {drawnPage(controlPanel)};
-            for (int page = 1; page < kPagesRead; ++page) {
-                wheel(margin, kWheelDown, kClicksPerPage, rest);
-                pages.push_back(drawnPage(controlPanel));
-            }
-            wheel(margin, kWheelUp, kClicksBackToTop, rest);
-            return pages;
-        };
-        // A busy machine may paint a page late or drop a wheel click: read again until two reads agree.
-        auto panelBefore = readPanel();
-        panelReadAlike = Desktop::eventually([&] {
-            auto again = readPanel();
-            const bool alike = again == panelBefore;
-            panelBefore = std::move(again);
-            return alike && panelBefore.front() != panelBefore.back();
-        });
-
+    program.whileRunning = [&](const std::string& runDirectory) {
+        const auto console = [&] { return readText(runDirectory + "/stdout.txt"); };
         // File, New: the menu by its mnemonic, then the item by its own.
         dialogOpened =
             Desktop::useMenu("key alt+f sleep 1 key n", [] { return !Desktop::findWindow("New Teapot").empty(); });
-        if (!dialogOpened) {
-            return;
+        if (dialogOpened) {
+            const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("New Teapot"));
+            // X delivers the two clicks in order: C2 is chosen before OK is pressed.
+            runCommand("xdotool mousemove " + at(layout.bodyC2 + origin) + " click 1 mousemove " +
+                       at(layout.ok + origin) + " click 1");
+            dialogClosed = Desktop::eventually([] { return Desktop::findWindow("New Teapot").empty(); });
+            rebuilt = Desktop::eventually([&] { return console().find(kC2Body) != std::string::npos; });
         }
-        const wxPoint dialogOrigin = Desktop::windowOrigin(Desktop::findWindow("New Teapot"));
-        runCommand("xdotool mousemove " + at(layout.bodyC2 + dialogOrigin) + " click 1 sleep 0.3 mousemove " +
-                   at(layout.ok + dialogOrigin) + " click 1 mousemove " + at(rest));
-        dialogClosed = Desktop::eventually([] { return Desktop::findWindow("New Teapot").empty(); });
-
-        // The panel is rebuilt after the click has been handled, so give it the time a person would.
-        // Its pixels can only tell a change when they read alike before it.
-        panelChanged = panelReadAlike && Desktop::eventually([&] { return readPanel() != panelBefore; });
-
-        Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
-                         [] { return Desktop::findWindow("Kettlewright").empty(); });
+        closed = Desktop::exitThroughFileMenu();
     };
     const ProgramRun::Result result = program.run();
 
     EXPECT_TRUE(dialogOpened) << "File, New showed no \"New Teapot\" dialog";
     EXPECT_TRUE(dialogClosed) << "OK did not close the dialog";
-    // The rebuilt panel itself is checked in-process; from outside, a machine too busy to paint the
-    // scrolled pages alike twice leaves only the rebuild's console lines below to judge by.
-    if (panelReadAlike) {
-        EXPECT_TRUE(panelChanged) << "the control panel did not change";
-    } else {
-        std::cout << "note: the control panel read differently twice; its pixels were not compared" << std::endl;
-    }
-    // The first rebuild has the defaults; a later one has the body at C2.
-    const size_t defaultBody = result.standardOutput.find("BODY -> CLASS: C0, MODE TOPDOWN");
-    EXPECT_NE(defaultBody, std::string::npos);
-    EXPECT_NE(result.standardOutput.find("BODY -> CLASS: C2, MODE TOPDOWN", defaultBody), std::string::npos);
+    EXPECT_TRUE(rebuilt) << "no rebuild with the body at C2:\n" << result.standardOutput;
+    // The first rebuild has the defaults; the one after OK has the body at C2.
+    const size_t defaultBody = result.standardOutput.find(kDefaultBody);
+    ASSERT_NE(defaultBody, std::string::npos);
+    EXPECT_NE(result.standardOutput.find(kC2Body, defaultBody), std::string::npos);
+    EXPECT_TRUE(closed) << "File, Exit did not close the window";
     EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.validationMessages, "");

@@ -1,5 +1,6 @@
 #include "export/ColladaExporter.h"
 #include "model/TeapotMeshGenerator.h"
+#include "tests/support/TextFile.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -34,14 +35,6 @@ constexpr const char* kPrevious = "the previous Teapot.dae";
 // Far below the size of the default teapot's file, so the write stops half-way.
 constexpr rlim_t kSmallFileLimit = 4096;
 constexpr uid_t kNobody = 65534;
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void writeText(const fs::path& path, const std::string& text)
 {

@@ -1,5 +1,6 @@
 #include "tests/support/Desktop.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TextFile.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -16,14 +17,6 @@ namespace {
 constexpr const char* kSaved = "Save|Teapot Saved to File: \"Teapot.dae\"";
 constexpr unsigned int kDefaultTeapotFaces = 20360;
 
-std::string readText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST(SaveEndToEnd, FileSaveWritesTeapotDaeInTheWorkingDirectoryAndConfirms)
 {
     std::string runDirectory;
@@ -37,8 +30,7 @@ TEST(SaveEndToEnd, FileSaveWritesTeapotDaeInTheWorkingDirectoryAndConfirms)
         confirmed = Desktop::useMenu("key alt+f sleep 1 key s", [&] {
             return readText(directory + "/stderr.txt").find("kw-dialog: Save|") != std::string::npos;
         });
-        closed = Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
-                                  [] { return Desktop::findWindow("Kettlewright").empty(); });
+        closed = Desktop::exitThroughFileMenu();
     };
     const ProgramRun::Result result = program.run();
 

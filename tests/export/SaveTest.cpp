@@ -5,6 +5,7 @@
 #include "render/VulkanBuffers.h"
 #include "tests/support/DialogCloser.h"
 #include "tests/support/ShellHarness.h"
+#include "tests/support/TextFile.h"
 #include "tests/support/ValidationLog.h"
 
 #include <assimp/Importer.hpp>
@@ -34,14 +35,6 @@ constexpr int kRebuildPatience = 10000;
 constexpr float kReadBackTolerance = 1e-6f;
 // Far above anything else the process writes meanwhile, far below the teapot's file.
 constexpr rlim_t kSmallFileLimit = 64 * 1024;
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class FileSave : public ::testing::Test {
 protected:

@@ -71,6 +71,11 @@ bool Desktop::useMenu(const std::string& keys, const std::function<bool()>& show
     return shown();
 }
 
+bool Desktop::exitThroughFileMenu()
+{
+    return useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return", [] { return findWindow("Kettlewright").empty(); });
+}
+
 std::vector<uint8_t> Desktop::grab(const wxRect& area)
 {
     return Screenshot::capture(area.x, area.y, area.width, area.height).rgb;

@@ -30,6 +30,9 @@ public:
     // A busy machine may open a menu late and lose the keys, so a person would try again.
     static bool useMenu(const std::string& keys, const std::function<bool()>& shown);
 
+    // File, Exit through the menu's mnemonic and its last item; true once the main window is gone.
+    static bool exitThroughFileMenu();
+
     // The pixels of a screen rectangle; steadyGrab waits until two grabs in a row agree, that is
     // until the drawing has settled.
     static std::vector<uint8_t> grab(const wxRect& area);

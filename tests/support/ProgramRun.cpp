@@ -1,5 +1,6 @@
 #include "tests/support/ProgramRun.h"
 
+#include "tests/support/TextFile.h"
 #include "tests/support/ValidationLog.h"
 
 #include <signal.h>
@@ -22,14 +23,6 @@ extern char** environ;
 namespace {
 
 constexpr const char* kDialogPrefix = "kw-dialog: ";
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> dialogLines(const std::string& standardError)
 {
@@ -70,6 +63,14 @@ ProgramRun::Result ProgramRun::run() const
         fs::create_directories(fs::path(runDirectory) / fs::path(file).parent_path());
         fs::copy_file(fs::path(KW_RUN_DIR) / file, fs::path(runDirectory) / file);
     }
+    std::string executable = program;
+    if (executable.empty()) {
+        executable = runDirectory + "/" + fs::path(KW_PROGRAM).filename().string();
+        fs::copy_file(KW_PROGRAM, executable);
+    }
+    if (beforeStart) {
+        beforeStart(runDirectory);
+    }
     const ValidationLog validation(makeTemporaryDirectory());
     const std::string outPath = runDirectory + "/stdout.txt";
     const std::string errPath = runDirectory + "/stderr.txt";
@@ -102,11 +103,11 @@ ProgramRun::Result ProgramRun::run() const
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, runDirectory.c_str());
-    std::string program = KW_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
+    char* argv[] = {executable.data(), nullptr};
     pid_t pid = 0;
     Result result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    result.runDirectory = runDirectory;
+    if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return result;
     }
@@ -131,9 +132,12 @@ ProgramRun::Result ProgramRun::run() const
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.standardOutput = readFile(outPath);
-    result.standardError = readFile(errPath);
+    result.standardOutput = readText(outPath);
+    result.standardError = readText(errPath);
     result.validationMessages = validation.contents();
+    if (result.standardError.find(std::string(kValidationReport) + "absent") != std::string::npos) {
+        result.validationMessages += "the program ran without the validation layer\n";
+    }
     result.dialogs = dialogLines(result.standardError);
     return result;
 }

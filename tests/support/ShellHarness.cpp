@@ -3,8 +3,11 @@
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomFrame.h"
+#include "tests/support/Desktop.h"
 
 #include <wx/init.h>
+#include <wx/slider.h>
+#include <wx/toplevel.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr int kPollMilliseconds = 5;
+constexpr int kHidePatienceMilliseconds = 10000;
 
 } // namespace
 
@@ -63,6 +67,22 @@ bool ShellHarness::runUntil(const std::function<bool()>& done, int timeoutMillis
 void ShellHarness::runFor(int milliseconds)
 {
     runUntil([] { return false; }, milliseconds);
+}
+
+void ShellHarness::hideFromTheDesktop(wxTopLevelWindow& window)
+{
+    window.Hide();
+    const std::string title = window.GetTitle().ToStdString();
+    runUntil([&] { return Desktop::findWindow(title).empty(); }, kHidePatienceMilliseconds);
+}
+
+void ShellHarness::moveSlider(wxSlider* slider, int position)
+{
+    slider->SetValue(position);
+    wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+    event.SetEventObject(slider);
+    event.SetInt(slider->GetValue());
+    slider->ProcessWindowEvent(event);
 }
 
 WxCustomApp& ShellHarness::app() const

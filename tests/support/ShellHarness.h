@@ -9,6 +9,8 @@
 class WxCustomApp;
 class WxCustomFrame;
 class WxCustomCanvas;
+class wxSlider;
+class wxTopLevelWindow;
 
 // Starts the application shell inside the test process as main does (Renderer, application
 // object, toolkit, OnInit) and runs its main loop for bounded stretches.
@@ -27,6 +29,13 @@ public:
 
     // Whether the last run ended because the program left its main loop.
     bool loopLeftByProgram = false;
+
+    // Hides a window of this process and runs the loop until the X server no longer shows it, so
+    // that a program started next is the only one of that title on the desktop.
+    void hideFromTheDesktop(wxTopLevelWindow& window);
+
+    // What a drag of the slider to `position` sends: the new value, then the slider event.
+    static void moveSlider(wxSlider* slider, int position);
 
     WxCustomApp& app() const;
     WxCustomFrame& frame() const;

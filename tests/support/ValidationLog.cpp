@@ -1,8 +1,9 @@
 #include "tests/support/ValidationLog.h"
 
+#include "tests/support/TextFile.h"
+
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -44,8 +45,5 @@ void ValidationLog::applyToThisProcess() const
 
 std::string ValidationLog::contents() const
 {
-    std::ifstream log(logPath);
-    std::ostringstream text;
-    text << log.rdbuf();
-    return text.str();
+    return readText(logPath);
 }

@@ -9,15 +9,10 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
-#include <chrono>
 #include <string>
 
 // The built program, driven from outside with xdotool as a person would drive it.
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kSettle = 300ms;
 
 // Where the main window's parts lie relative to its top left corner on this display.
 struct WindowLayout {
@@ -38,9 +33,7 @@ WindowLayout layoutOfTheMainWindow(ShellHarness& shell)
     const WindowLayout layout {
         relative(frame.canvas).Deflate(4), relative(height).Union(relative(frame.sliderLabels.front().label)),
         relative(height).GetPosition() + wxPoint(height->GetSize().x / 5, height->GetSize().y / 2)};
-    frame.Hide();
-    // The loop sends the hiding to the X server before the program's own window comes up.
-    shell.runFor(kSettle.count());
+    shell.hideFromTheDesktop(frame);
     return layout;
 }
 
@@ -69,13 +62,13 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
         // The clicked slider keeps the focus: Control with an arrow turns the view and leaves it be.
         const std::vector<uint8_t> lowTeapot = Desktop::steadyGrab(drawing);
         const std::vector<uint8_t> rowBefore = Desktop::steadyGrab(heightRow);
-        runCommand("xdotool keydown ctrl Right sleep 0.8 keyup Right ctrl");
-        turned = Desktop::steadyGrab(drawing) != lowTeapot;
+        // Held until the drawing has turned, however long a busy machine takes to show it.
+        runCommand("xdotool keydown ctrl keydown Right");
+        turned = Desktop::eventually([&] { return Desktop::grab(drawing) != lowTeapot; });
+        runCommand("xdotool keyup Right keyup ctrl");
         sliderStayed = Desktop::steadyGrab(heightRow) == rowBefore;
 
-        // File, Exit: the menu by its mnemonic, then its last item.
-        Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
-                         [] { return Desktop::findWindow("Kettlewright").empty(); });
+        Desktop::exitThroughFileMenu();
     };
     const ProgramRun::Result result = program.run();
 

@@ -63,15 +63,7 @@ protected:
         return {};
     }
 
-    // What a drag of the slider to `position` sends: the new value, then the slider event.
-    static void moveSlider(wxSlider* slider, int position)
-    {
-        slider->SetValue(position);
-        wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
-        event.SetEventObject(slider);
-        event.SetInt(slider->GetValue());
-        slider->ProcessWindowEvent(event);
-    }
+    static void moveSlider(wxSlider* slider, int position) { ShellHarness::moveSlider(slider, position); }
 
     void click(int id)
     {
