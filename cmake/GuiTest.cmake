@@ -1,6 +1,7 @@
 # Tests that need a window or Vulkan: each test case runs in its own process under a fresh Xvfb
 # server, on Mesa's software Vulkan driver, with the Khronos validation layer on. The test main of
-# tests/support fails a test on any validation message.
+# tests/support fails a test on any validation message, and the ValidationProbe test they all
+# require proves that the layer really reports. Labelled `gui`; tests without a display are `unit`.
 find_program(XVFB Xvfb REQUIRED)
 set(KW_LAVAPIPE_ICD /usr/share/vulkan/icd.d/lvp_icd.x86_64.json)
 
@@ -12,5 +13,12 @@ function(kw_add_gui_test target)
         WORKING_DIRECTORY ${KW_RUN_DIR}
         PROPERTIES
             TIMEOUT 300
+            LABELS gui
+            FIXTURES_REQUIRED kw_validation
             ENVIRONMENT "VK_ICD_FILENAMES=${KW_LAVAPIPE_ICD};VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation")
+endfunction()
+
+# Tests on plain data: no display, no Vulkan device. `ctest -L unit` runs them alone, in seconds.
+function(kw_add_unit_test target)
+    gtest_discover_tests(${target} PROPERTIES LABELS unit)
 endfunction()
