@@ -34,6 +34,16 @@ bool WxCustomApp::OnInit()
     return true;
 }
 
+void WxCustomApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
+{
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        // The toolkit's dispatch is const; the fatal path changes the application's state.
+        const_cast<WxCustomApp*>(this)->failFatally(std::current_exception());
+    }
+}
+
 bool WxCustomApp::OnExceptionInMainLoop()
 {
     failFatally(std::current_exception());

@@ -16,8 +16,12 @@ public:
 
     bool OnInit() override;
 
-    // The toolkit would swallow an error escaping an event handler (or end in std::terminate for
-    // one it cannot name); both hand it to failFatally instead.
+    // Every event handler runs through here: an error escaping one, whatever its type, goes to
+    // failFatally. (Left to the toolkit, an error from a queued event would unwind through the
+    // GTK main loop and skip the box.)
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
+
+    // What still reaches the toolkit's own catch takes the same path.
     bool OnExceptionInMainLoop() override;
     void OnUnhandledException() override;
 

@@ -12,6 +12,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@
 namespace {
 
 constexpr int kSettleMilliseconds = 1500;
+// Bound on waits for a signal; a working program answers far sooner.
+constexpr int kPatienceMilliseconds = 10000;
+constexpr int kFirstFailingId = wxID_HIGHEST + 1;
+constexpr int kSecondFailingId = wxID_HIGHEST + 2;
 
 bool black(int r, int g, int b) { return r < 8 && g < 8 && b < 8; }
 // The surface's colours: grey-blue shades, red and green equal, lit.
@@ -157,6 +162,42 @@ TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("failed to acquire swap chain image!"), std::string::npos);
     }
+}
+
+// Errors of any type escaping any handler after start-up take the one fatal path: the first shows
+// one box and is kept for main (standard error, exit code 1); drawing stops; the loop ends.
+TEST_F(FrameLoop, ErrorsOfAnyTypeEscapingHandlersShowOneBoxAndEndTheLoop)
+{
+    std::vector<std::string> boxes;
+    float atTheBox = 0.0f;
+    DialogCloser::start([&](const std::string& title, const std::string& text) {
+        boxes.push_back(title + "|" + text);
+        atTheBox = shell.app().renderer->buffers->rotationY;
+    });
+    shell.frame().rotateEnabled.store(true);
+    shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != 0.0f; }, kPatienceMilliseconds);
+
+    // Two handlers fail one after the other, neither with a std::runtime_error.
+    shell.frame().Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::out_of_range("vector::_M_range_check"); },
+                       kFirstFailingId);
+    shell.frame().Bind(wxEVT_MENU, [](wxCommandEvent&) { throw 7; }, kSecondFailingId);
+    for (int id : {kFirstFailingId, kSecondFailingId}) {
+        wxQueueEvent(&shell.frame(), new wxCommandEvent(wxEVT_MENU, id));
+    }
+    shell.runUntil([] { return false; }, kPatienceMilliseconds);
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Kettlewright Error|vector::_M_range_check"});
+    EXPECT_TRUE(shell.loopLeftByProgram);
+    EXPECT_EQ(shell.app().renderer->buffers->rotationY, atTheBox); // no frame while and after the box shows
+    ASSERT_TRUE(shell.fatalError);
+    EXPECT_THROW(std::rethrow_exception(shell.fatalError), std::out_of_range);
+}
+
+TEST(FatalErrorText, NamesWhatAnyExceptionSays)
+{
+    EXPECT_EQ(WxCustomApp::errorText(std::make_exception_ptr(std::logic_error("broken rule"))), "broken rule");
+    EXPECT_EQ(WxCustomApp::errorText(std::make_exception_ptr(std::bad_alloc())), "std::bad_alloc");
+    EXPECT_EQ(WxCustomApp::errorText(std::make_exception_ptr(7)), "unknown error (not a std::exception)");
 }
 
 } // namespace
