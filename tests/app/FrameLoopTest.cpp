@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kSettleMilliseconds = 1500;
 // Bound on waits for a signal; a working program answers far sooner.
 constexpr int kPatienceMilliseconds = 10000;
 constexpr int kFirstFailingId = wxID_HIGHEST + 1;
@@ -31,13 +30,6 @@ bool surface(int r, int g, int b) { return b > 40 && b > r + 20 && std::abs(r - 
 // The control net's colours: red without green.
 bool controlNet(int r, int g, int b) { return r > g + 40 && b > 100; }
 
-Screenshot captureCanvas(const WxCustomCanvas& canvas)
-{
-    const wxPoint origin = canvas.GetScreenPosition();
-    const wxSize size = canvas.GetClientSize();
-    return Screenshot::capture(origin.x, origin.y, size.x, size.y);
-}
-
 class FrameLoop : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(shell.start()); }
@@ -47,8 +39,7 @@ protected:
 
 TEST_F(FrameLoop, DrawsTheTeapotAndItsNetOverBlack)
 {
-    shell.runFor(kSettleMilliseconds);
-    const Screenshot shot = captureCanvas(shell.canvas());
+    const Screenshot shot = shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) > 200; });
     ASSERT_GT(shot.width, 0);
     const int pixels = shot.width * shot.height;
     EXPECT_GT(shot.count(black), pixels / 2);
@@ -59,8 +50,7 @@ TEST_F(FrameLoop, DrawsTheTeapotAndItsNetOverBlack)
     TeapotProperties::instance()->showControlPoints.store(false);
     shell.canvas().markShapeChanged();
     EXPECT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
-    shell.runFor(300);
-    const Screenshot hidden = captureCanvas(shell.canvas());
+    const Screenshot hidden = shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) == 0; });
     EXPECT_GT(hidden.count(surface), 2000);
     EXPECT_EQ(hidden.count(controlNet), 0);
 }
@@ -71,30 +61,28 @@ TEST(FrameLoopNetHidden, StartsAndDrawsTheSurfaceOnly)
     TeapotProperties::instance()->showControlPoints.store(false);
     ShellHarness shell;
     ASSERT_TRUE(shell.start());
-    shell.runFor(kSettleMilliseconds);
-    const Screenshot shot = captureCanvas(shell.canvas());
+    const Screenshot shot = shell.drawingWhen([](const Screenshot& s) { return s.count(surface) > 2000; });
     EXPECT_GT(shot.count(surface), 2000);
     EXPECT_EQ(shot.count(controlNet), 0);
 
     TeapotProperties::instance()->showControlPoints.store(true);
     shell.canvas().markShapeChanged();
     EXPECT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
-    shell.runFor(300);
-    EXPECT_GT(captureCanvas(shell.canvas()).count(controlNet), 200);
+    EXPECT_GT(shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) > 200; }).count(controlNet), 200);
 }
 
 TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
 {
     shell.frame().rotateEnabled.store(true);
-    shell.runFor(300);
+    shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != 0.0f; }, kPatienceMilliseconds);
     const float turned = shell.app().renderer->buffers->rotationY;
     EXPECT_NE(turned, 0.0f); // frames are being drawn
 
     bool deferredRan = false;
     shell.frame().CallAfter([&] { deferredRan = true; });
     EXPECT_TRUE(shell.runUntil([&] { return deferredRan; }, 3000));
-    shell.runFor(300);
-    EXPECT_NE(shell.app().renderer->buffers->rotationY, turned); // and frames go on
+    EXPECT_TRUE(shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != turned; },
+                               kPatienceMilliseconds)); // and frames go on
 
     shell.frame().CallAfter([&] { shell.frame().Close(); });
     shell.runFor(5000);
@@ -104,7 +92,6 @@ TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
 
 TEST_F(FrameLoop, SeveralChangesBetweenFramesRebuildOnce)
 {
-    shell.runFor(300);
     std::ostringstream console;
     std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
     std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
@@ -127,7 +114,6 @@ TEST_F(FrameLoop, SeveralChangesBetweenFramesRebuildOnce)
 
 TEST_F(FrameLoop, EmptyPanelKeepsItsSwapchain)
 {
-    shell.runFor(300);
     WxCustomCanvas& canvas = shell.canvas();
     const VkSwapchainKHR before = shell.app().renderer->swapchain->swapChain;
     for (const wxSize& empty : {wxSize(0, 300), wxSize(300, 0)}) {

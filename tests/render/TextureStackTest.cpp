@@ -55,14 +55,11 @@ protected:
 
 TEST_P(TextureWidth, EveryRowLandsInPlace)
 {
-    shell.runFor(1000);
-    const WxCustomCanvas& canvas = shell.canvas();
-    const wxPoint origin = canvas.GetScreenPosition();
-    const wxSize size = canvas.GetClientSize();
-    const Screenshot shot = Screenshot::capture(origin.x, origin.y, size.x, size.y);
-    ASSERT_GT(shot.width, 0);
     // The surface's own colour has red equal to green; the texture halves both.
-    const int yellow = shot.count([](int r, int g, int b) { return r > 20 && g > 20 && std::abs(r - g) < 12 && b < 8; });
+    const auto isYellow = [](int r, int g, int b) { return r > 20 && g > 20 && std::abs(r - g) < 12 && b < 8; };
+    const Screenshot shot = shell.drawingWhen([&](const Screenshot& s) { return s.count(isYellow) > 1000; });
+    ASSERT_GT(shot.width, 0);
+    const int yellow = shot.count(isYellow);
     const int lopsided = shot.count([](int r, int g, int b) { return std::abs(r - g) > 30 && b < 8; });
     EXPECT_GT(yellow, 1000);
     EXPECT_LT(lopsided, yellow / 100); // a few edge pixels at most

@@ -2,6 +2,7 @@
 
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
+#include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "tests/support/Desktop.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kPollMilliseconds = 5;
 constexpr int kHidePatienceMilliseconds = 10000;
+constexpr int kDrawingPatienceMilliseconds = 20000;
 
 } // namespace
 
@@ -67,6 +69,21 @@ bool ShellHarness::runUntil(const std::function<bool()>& done, int timeoutMillis
 void ShellHarness::runFor(int milliseconds)
 {
     runUntil([] { return false; }, milliseconds);
+}
+
+Screenshot ShellHarness::drawingWhen(const std::function<bool(const Screenshot&)>& drawn)
+{
+    Screenshot shot;
+    runUntil(
+        [&] {
+            const wxWindow& panel = canvas();
+            const wxPoint origin = panel.GetScreenPosition();
+            const wxSize size = panel.GetClientSize();
+            shot = Screenshot::capture(origin.x, origin.y, size.x, size.y);
+            return drawn(shot);
+        },
+        kDrawingPatienceMilliseconds);
+    return shot;
 }
 
 void ShellHarness::hideFromTheDesktop(wxTopLevelWindow& window)

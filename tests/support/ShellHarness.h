@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Renderer.h"
+#include "tests/support/Screenshot.h"
 
 #include <exception>
 #include <functional>
@@ -29,6 +30,10 @@ public:
 
     // Whether the last run ended because the program left its main loop.
     bool loopLeftByProgram = false;
+
+    // Runs the loop until a screenshot of the drawing panel satisfies `drawn` (or a patience far
+    // beyond a working program's need runs out) and returns the last screenshot taken.
+    Screenshot drawingWhen(const std::function<bool(const Screenshot&)>& drawn);
 
     // Hides a window of this process and runs the loop until the X server no longer shows it, so
     // that a program started next is the only one of that title on the desktop.

@@ -22,6 +22,9 @@
 
 namespace {
 
+// Bound on waits for the focus to move; a working program moves it far sooner.
+constexpr int kFocusPatienceMilliseconds = 5000;
+
 // The real main window, started in-process as the program starts it, over the default record.
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -465,17 +468,15 @@ TEST_F(MainWindowTest, DisplayTogglesMarkTheShapeAndRotateOnlyTurnsTheView)
 
 TEST_F(MainWindowTest, TheDrawingHasTheFocusAtStartAndTakesItBackWhenClicked)
 {
-    shell.runFor(300);
-    EXPECT_EQ(wxWindow::FindFocus(), frame->canvas);
+    const auto drawingFocused = [&] { return wxWindow::FindFocus() == frame->canvas; };
+    EXPECT_TRUE(shell.runUntil(drawingFocused, kFocusPatienceMilliseconds));
 
     sliderLabelled("Height")->SetFocus();
-    shell.runFor(100);
-    ASSERT_NE(wxWindow::FindFocus(), frame->canvas);
+    ASSERT_TRUE(shell.runUntil([&] { return !drawingFocused(); }, kFocusPatienceMilliseconds));
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     click.SetEventObject(frame->canvas);
     frame->canvas->ProcessWindowEvent(click);
-    shell.runFor(100);
-    EXPECT_EQ(wxWindow::FindFocus(), frame->canvas);
+    EXPECT_TRUE(shell.runUntil(drawingFocused, kFocusPatienceMilliseconds));
 }
 
 TEST_F(MainWindowTest, ControlWithAnArrowIsLeftToTheViewWhateverHasTheFocus)
