@@ -17,6 +17,7 @@
 #include "ConstructionTestSupport.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
+#include "tests/support/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +28,6 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Runs teapotgen with the given arguments in a scratch directory of its own.
 class TeapotgenTest : public ::testing::Test {
@@ -69,8 +64,8 @@ protected:
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readFile(out);
-        result.err = readFile(err);
+        result.out = readText(out);
+        result.err = readText(err);
         fs::remove(out);
         fs::remove(err);
         return result;
@@ -162,7 +157,7 @@ TEST_F(TeapotgenTest, GeneratorFailureExitsWithItsText)
 template <typename T>
 std::vector<T> readList(const fs::path& path)
 {
-    const std::string bytes = readFile(path);
+    const std::string bytes = readText(path);
     EXPECT_EQ(bytes.size() % sizeof(T), 0u) << path;
     std::vector<T> list(bytes.size() / sizeof(T));
     std::memcpy(list.data(), bytes.data(), list.size() * sizeof(T));
