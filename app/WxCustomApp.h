@@ -28,7 +28,7 @@ public:
     // The one path for a fatal error, whatever its type: recorded for main (which writes its text
     // to standard error and returns 1), drawing stops, and where the main window exists one box
     // tells the user before the main loop ends. Only the first error counts: a persistent failure
-    // never piles up boxes. An empty text shows "<caption>" over the error's own text.
+    // never piles up boxes. Without a text of its own, the box shows the error's text.
     void failFatally(std::exception_ptr error, const std::string& caption = kErrorCaption,
                      const std::string& text = std::string());
 
