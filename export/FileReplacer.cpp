@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <stdexcept>
 
 namespace {
@@ -103,4 +104,20 @@ void FileReplacer::replaceContents(const std::string& path, const char* data, st
     temporary.write(data, size);
     temporary.flushAndClose();
     temporary.renameTo(path);
+}
+
+// Every file is whole on the disk before the first rename, so only a failing rename can leave
+// some of them replaced and others not.
+void FileReplacer::replaceContents(const std::vector<Contents>& files)
+{
+    std::list<TemporaryFile> temporaries;
+    for (const Contents& file : files) {
+        TemporaryFile& temporary = temporaries.emplace_back(file.path);
+        temporary.write(file.bytes.data(), file.bytes.size());
+        temporary.flushAndClose();
+    }
+    auto temporary = temporaries.begin();
+    for (const Contents& file : files) {
+        (temporary++)->renameTo(file.path);
+    }
 }
