@@ -51,6 +51,12 @@ const ExportFormat* ExportFormat::forPath(const std::string& path)
     return found == end() ? nullptr : found;
 }
 
+const ExportFormat& ExportFormat::forChoice(const std::string& path, const ExportFormat& filter)
+{
+    const ExportFormat* typed = forPath(path);
+    return typed != nullptr ? *typed : filter;
+}
+
 const ExportFormat* ExportFormat::at(std::size_t index)
 {
     return index < count() ? &kFormats[index] : nullptr;

@@ -24,6 +24,9 @@ struct ExportFormat {
 
     // The format whose extension ends the path (in any letter case), or null.
     static const ExportFormat* forPath(const std::string& path);
+    // The format a file dialog's choice means: the typed extension's where it names one, else the
+    // chosen filter's.
+    static const ExportFormat& forChoice(const std::string& path, const ExportFormat& filter);
     // The format offered at `index` in the order above, or null.
     static const ExportFormat* at(std::size_t index);
     // The position of the format in the order above.

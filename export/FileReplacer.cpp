@@ -106,8 +106,8 @@ void FileReplacer::replaceContents(const std::string& path, const char* data, st
     temporary.renameTo(path);
 }
 
-// Every file is whole on the disk before the first rename, so only a failing rename can leave
-// some of them replaced and others not.
+// Every file is whole on the disk, and no target is a folder, before the first rename; only a
+// rename that fails for another reason can leave some of them replaced and others not.
 void FileReplacer::replaceContents(const std::vector<Contents>& files)
 {
     std::list<TemporaryFile> temporaries;
@@ -115,6 +115,12 @@ void FileReplacer::replaceContents(const std::vector<Contents>& files)
         TemporaryFile& temporary = temporaries.emplace_back(file.path);
         temporary.write(file.bytes.data(), file.bytes.size());
         temporary.flushAndClose();
+    }
+    for (const Contents& file : files) {
+        if (std::filesystem::is_directory(file.path)) {
+            errno = EISDIR;
+            throw systemFailure("Cannot replace \"" + file.path + "\"");
+        }
     }
     auto temporary = temporaries.begin();
     for (const Contents& file : files) {

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Writes into the file's bytes in the map; the bytes grow as a file would, also after a seek.
+// Writes into the file's bytes in the map. As in a file, a seek may pass the end (the binary glTF
+// writer leaves room for its header that way), and a write there fills the gap with zeros.
 class MemoryIOStream : public Assimp::IOStream {
 public:
     explicit MemoryIOStream(std::string& bytes)
@@ -31,9 +32,6 @@ public:
     aiReturn Seek(size_t offset, aiOrigin origin) override
     {
         const size_t base = origin == aiOrigin_SET ? 0 : origin == aiOrigin_CUR ? position : bytes.size();
-        if (base + offset > bytes.size()) {
-            return aiReturn_FAILURE;
-        }
         position = base + offset;
         return aiReturn_SUCCESS;
     }
