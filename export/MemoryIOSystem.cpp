@@ -3,6 +3,7 @@
 #include <assimp/IOStream.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -21,10 +22,13 @@ public:
     size_t Write(const void* buffer, size_t size, size_t count) override
     {
         const size_t length = size * count;
-        if (position + length > bytes.size()) {
-            bytes.resize(position + length);
+        const char* data = static_cast<const char*>(buffer);
+        if (position > bytes.size()) {
+            bytes.resize(position);
         }
-        std::memcpy(&bytes[position], buffer, length);
+        const size_t overwritten = std::min(length, bytes.size() - position);
+        std::copy(data, data + overwritten, bytes.begin() + static_cast<std::ptrdiff_t>(position));
+        bytes.append(data + overwritten, length - overwritten);
         position += length;
         return count;
     }
