@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <list>
 #include <stdexcept>
 
 namespace {
@@ -104,26 +103,4 @@ void FileReplacer::replaceContents(const std::string& path, const char* data, st
     temporary.write(data, size);
     temporary.flushAndClose();
     temporary.renameTo(path);
-}
-
-// Every file is whole on the disk, and no target is a folder, before the first rename; only a
-// rename that fails for another reason can leave some of them replaced and others not.
-void FileReplacer::replaceContents(const std::vector<Contents>& files)
-{
-    std::list<TemporaryFile> temporaries;
-    for (const Contents& file : files) {
-        TemporaryFile& temporary = temporaries.emplace_back(file.path);
-        temporary.write(file.bytes.data(), file.bytes.size());
-        temporary.flushAndClose();
-    }
-    for (const Contents& file : files) {
-        if (std::filesystem::is_directory(file.path)) {
-            errno = EISDIR;
-            throw systemFailure("Cannot replace \"" + file.path + "\"");
-        }
-    }
-    auto temporary = temporaries.begin();
-    for (const Contents& file : files) {
-        (temporary++)->renameTo(file.path);
-    }
 }

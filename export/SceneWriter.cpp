@@ -1,30 +1,31 @@
 #include "export/SceneWriter.h"
 
+#include "export/DataUriEmbedder.h"
 #include "export/FileReplacer.h"
 #include "export/MemoryIOSystem.h"
 
 #include <assimp/Exporter.hpp>
 
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace {
 
 // Hands the scene to the exporter as it is: only the steps the exporter itself insists on.
 constexpr unsigned int kNoPreprocessing = 0;
 
-// The files the named one refers to come first, so that it is renamed into place last.
-std::vector<FileReplacer::Contents> inWritingOrder(MemoryIOSystem::Files& files, const std::string& path)
+// The named file with every other file the exporter wrote folded into it (a text glTF's buffer).
+std::string singleFile(MemoryIOSystem::Files& files, const std::string& path)
 {
-    std::vector<FileReplacer::Contents> ordered;
-    for (auto& [name, bytes] : files) {
+    std::string text = std::move(files[path]);
+    for (const auto& [name, bytes] : files) {
         if (name != path) {
-            ordered.push_back({name, std::move(bytes)});
+            const std::string relative = std::filesystem::path(name).filename().string();
+            text = DataUriEmbedder::embed(text, relative, bytes);
         }
     }
-    ordered.push_back({path, std::move(files[path])});
-    return ordered;
+    return text;
 }
 
 } // namespace
@@ -38,5 +39,6 @@ void SceneWriter::write(const aiScene& scene, const char* exporterId, const std:
     if (exporter.Export(&scene, exporterId, path, kNoPreprocessing) != AI_SUCCESS) {
         throw std::runtime_error(std::string("The ") + exporterId + " exporter failed: " + exporter.GetErrorString());
     }
-    FileReplacer::replaceContents(inWritingOrder(files, path));
+    const std::string contents = singleFile(files, path);
+    FileReplacer::replaceContents(path, contents.data(), contents.size());
 }

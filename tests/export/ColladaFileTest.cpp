@@ -281,7 +281,7 @@ TEST_P(FormatFile, DefaultTeapotReadsBackUprightInTheFormatsConvention)
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatFile,
     ::testing::Values(FormatCase {"dae", 1, {"Teapot.dae"}}, FormatCase {"glb", 1, {"Teapot.glb"}},
-                      FormatCase {"gltf", 1, {"Teapot.bin", "Teapot.gltf"}}, FormatCase {"obj", 1, {"Teapot.obj"}},
+                      FormatCase {"gltf", 1, {"Teapot.gltf"}}, FormatCase {"obj", 1, {"Teapot.obj"}},
                       FormatCase {"stl", 2, {"Teapot.stl"}}, FormatCase {"ply", 2, {"Teapot.ply"}}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.extension); });
 
