@@ -67,9 +67,12 @@ bool ExportAsDialog::mayReplace(wxWindow* parent, const Choice& choice, const wx
 
 std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxConfigBase& config)
 {
-    wxFileDialog dialog(parent, kTitle, offeredFolder(config), kDefaultName, wildcard(),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(offeredFilter(config));
+    // The name carries the offered format's extension from the start: the dialog would otherwise
+    // show the first filter's, and the name's extension decides.
+    const int filter = offeredFilter(config);
+    const wxString name = wxString::Format("%s.%s", kDefaultName, ExportFormat::at(static_cast<std::size_t>(filter))->extension);
+    wxFileDialog dialog(parent, kTitle, offeredFolder(config), name, wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(filter);
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }
