@@ -1,5 +1,6 @@
 #include "export/DataUriEmbedder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
