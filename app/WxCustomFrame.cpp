@@ -1,5 +1,6 @@
 #include "app/WxCustomFrame.h"
 
+#include "app/ExportAsDialog.h"
 #include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
 #include "app/UserDataObject.h"
@@ -9,6 +10,7 @@
 #include "render/Renderer.h"
 
 #include <wx/button.h>
+#include <wx/config.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -115,6 +117,7 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT);
     menuBar->Append(fileMenu, "&File");
+    addExportAsItem();
     SetMenuBar(menuBar);
 
     const wxSize client = GetClientSize();
@@ -289,6 +292,23 @@ void WxCustomFrame::OnNewTeapot(wxCommandEvent&)
     // The dialog and its record live for this modal run only; OK hands the record on itself.
     NewTeapotDialog dialog;
     dialog.ShowModal();
+}
+
+// Right after Save.
+void WxCustomFrame::addExportAsItem()
+{
+    exportAsId = NewControlId();
+    const int savePosition = fileMenu->GetMenuItems().IndexOf(fileMenu->FindItem(wxID_SAVE));
+    fileMenu->Insert(static_cast<size_t>(savePosition) + 1, exportAsId, "Export &As...\tCtrl+E",
+                     "Write the teapot to a file in a format of your choice");
+    Bind(wxEVT_MENU, &WxCustomFrame::OnExportAs, this, exportAsId);
+}
+
+void WxCustomFrame::OnExportAs(wxCommandEvent&)
+{
+    ExportAsDialog::run(this, *wxConfigBase::Get(), [](const ExportFormat& format, const std::string& path) {
+        wxGetApp().renderer->exportSurface(format, path);
+    });
 }
 
 // The confirmation only follows a file that was written; a failure says why, and the previous

@@ -47,6 +47,7 @@ public:
     void OnExit(wxCommandEvent& event);
     void OnNewTeapot(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
+    void OnExportAs(wxCommandEvent& event);
     void OnResetValues(wxCommandEvent& event);
     void OnToggle(wxCommandEvent& event);
     void OnSlider(wxCommandEvent& event);
@@ -55,6 +56,7 @@ public:
     wxBoxSizer* panelSizer = nullptr;
     wxMenuBar* menuBar = nullptr;
     wxMenu* fileMenu = nullptr;
+    int exportAsId = wxID_ANY;
     WxCustomCanvas* canvas = nullptr;
     wxScrolledWindow* controlPanel = nullptr;
     std::vector<SliderBinding> sliderLabels;
@@ -68,6 +70,7 @@ public:
     bool spoutMoveFullRange = true;
 
 private:
+    void addExportAsItem();
     void addHeading(const wxString& text);
     void addFixedRows(const TeapotProperties& record);
     void addPartSections(TeapotProperties& record);

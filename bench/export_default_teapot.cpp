@@ -2,16 +2,20 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <streambuf>
 #include <string>
 
 #include "export/ColladaExporter.h"
+#include "export/ExportFormat.h"
+#include "export/MeshExporter.h"
 #include "model/TeapotMeshGenerator.h"
 
-// File, Save of the default teapot: the whole save, and the scene alone, which is the part of the
-// work that is ours rather than the library's text output or the disk's.
+// File, Save and File, Export As of the default teapot: the whole save or export, one per format,
+// and the scene alone, which is the part of the work that is ours rather than the library's
+// output or the disk's. "bytes" is the size of the files written.
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,22 +48,50 @@ const DefaultTeapot& defaultTeapot()
     return teapot;
 }
 
-void BM_SaveDefaultTeapot(benchmark::State& state)
+// Runs `write` on a path in a fresh folder, then counts the bytes of every file it left there.
+template <typename Write>
+void measureWrites(benchmark::State& state, const std::string& name, Write write)
 {
-    const DefaultTeapot& teapot = defaultTeapot();
     std::string pattern = (fs::temp_directory_path() / "kw-export-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string path = (fs::path(pattern) / "Teapot.dae").string();
+    const std::string path = (fs::path(pattern) / name).string();
     for (auto _ : state) {
-        ColladaExporter::exportMesh(teapot.vertices(), teapot.indices(), path);
+        write(path);
     }
-    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+    std::uintmax_t bytes = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pattern)) {
+        bytes += entry.file_size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
     fs::remove_all(pattern);
 }
+
+void BM_SaveDefaultTeapot(benchmark::State& state)
+{
+    const DefaultTeapot& teapot = defaultTeapot();
+    measureWrites(state, "Teapot.dae", [&](const std::string& path) {
+        ColladaExporter::exportMesh(teapot.vertices(), teapot.indices(), path);
+    });
+}
 BENCHMARK(BM_SaveDefaultTeapot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The argument is the format's position in the Export As dialog.
+void BM_ExportDefaultTeapot(benchmark::State& state)
+{
+    const DefaultTeapot& teapot = defaultTeapot();
+    const ExportFormat& format = *ExportFormat::at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(format.extension);
+    measureWrites(state, std::string("Teapot.") + format.extension, [&](const std::string& path) {
+        MeshExporter::exportMesh(teapot.vertices(), teapot.indices(), format, path);
+    });
+}
+BENCHMARK(BM_ExportDefaultTeapot)
+    ->DenseRange(0, static_cast<int>(ExportFormat::count()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BuildDefaultTeapotScene(benchmark::State& state)
 {

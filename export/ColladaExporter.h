@@ -11,13 +11,11 @@
 
 // Writes a triangle list as a COLLADA file through the asset library. The scene has one root node,
 // one mesh and one empty material; the mesh is a triangle soup: vertex k is the vertex that index
-// entry k names, face t is (3t, 3t + 1, 3t + 2), and every texture coordinate is (1, 0).
+// entry k names, face t is (3t, 3t + 1, 3t + 2), and every texture coordinate is (1, 0). The data
+// stays z-up; the root node's transform stands it up in COLLADA's default y-up world.
 class ColladaExporter {
 public:
     static constexpr const char* kFormatId = "collada";
-    // Given where a normal has no direction (a vertex touched only by degenerate triangles):
-    // the model's up axis.
-    static constexpr ai_real kFallbackNormal[3] = {0.0f, 0.0f, 1.0f};
 
     // The scene of the triangle list; it owns every record and array it points to.
     static std::unique_ptr<aiScene> buildScene(const std::vector<Vertex>& vertices,

@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "export/ColladaExporter.h"
+#include "export/MeshExporter.h"
 #include "model/TeapotMeshGenerator.h"
 #include "render/RenderPanel.h"
 #include "render/VulkanBuffers.h"
@@ -98,4 +99,9 @@ void Renderer::createGeometry()
 void Renderer::exportCollada()
 {
     ColladaExporter::exportMesh(buffers->vertexLists[kSurfaceList], buffers->indexLists[kSurfaceList], kExportPath);
+}
+
+void Renderer::exportSurface(const ExportFormat& format, const std::string& path)
+{
+    MeshExporter::exportMesh(buffers->vertexLists[kSurfaceList], buffers->indexLists[kSurfaceList], format, path);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+struct ExportFormat;
 class RenderPanel;
 class VulkanBuffers;
 class VulkanCommands;
@@ -38,6 +40,9 @@ public:
     // Writes the current surface mesh to kExportPath as COLLADA; throws std::runtime_error with the
     // reason when the file could not be written, leaving the previous file as it was.
     void exportCollada();
+
+    // Writes the current surface mesh to `path` in the format, with the same guarantees.
+    void exportSurface(const ExportFormat& format, const std::string& path);
 
     // The stages live as long as the process: Vulkan objects are never torn down at exit.
     VulkanDevice* device;

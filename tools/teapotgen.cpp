@@ -1,16 +1,20 @@
 // teapotgen: runs one generation of the teapot mesh from a properties file (or the defaults),
-// prints exactly the generator's console lines and optionally dumps the four mesh lists.
+// prints exactly the generator's console lines, optionally dumps the four mesh lists and
+// optionally exports the surface in the format of the export file's extension.
 //
-//   teapotgen [--properties FILE] [--dump DIR]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE]
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
-// 1 the generator failed (its text on standard error).
+// 1 the generator failed (its text on standard error), 3 the export file could not be written
+// (the reason on standard error; no file, and a previous one untouched).
 
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "export/ExportFormat.h"
+#include "export/MeshExporter.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
 #include "tools/InputError.h"
@@ -21,11 +25,13 @@ namespace {
 
 constexpr int kExitGeneratorFailed = 1;
 constexpr int kExitBadInput = 2;
-constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR]";
+constexpr int kExitExportFailed = 3;
+constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE]";
 
 struct Options {
     std::optional<std::string> propertiesPath;
     std::optional<std::string> dumpDirectory;
+    std::optional<std::string> exportPath;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -38,6 +44,8 @@ Options parseOptions(int argc, char** argv)
             target = &options.propertiesPath;
         } else if (option == "--dump") {
             target = &options.dumpDirectory;
+        } else if (option == "--export") {
+            target = &options.exportPath;
         } else {
             throw InputError("unknown argument '" + option + "'; " + kUsage);
         }
@@ -52,12 +60,30 @@ Options parseOptions(int argc, char** argv)
     return options;
 }
 
+// The format of the export file, known before the generation runs so that a wrong name costs nothing.
+const ExportFormat* exportFormatOf(const std::optional<std::string>& path)
+{
+    if (!path) {
+        return nullptr;
+    }
+    const ExportFormat* format = ExportFormat::forPath(*path);
+    if (format == nullptr) {
+        std::string known;
+        for (const ExportFormat* f = ExportFormat::begin(); f != ExportFormat::end(); ++f) {
+            known += std::string(known.empty() ? "" : ", ") + "." + f->extension;
+        }
+        throw InputError(*path + ": unknown export format; the file name must end in one of " + known);
+    }
+    return format;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
         const Options options = parseOptions(argc, argv);
+        const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
         if (options.propertiesPath) {
             TeapotProperties record;
             PropertiesFile::load(*options.propertiesPath, record);
@@ -78,6 +104,15 @@ int main(int argc, char** argv)
 
         if (options.dumpDirectory) {
             MeshDump::write(*options.dumpDirectory, vertexLists, indexLists);
+        }
+        if (exportFormat != nullptr) {
+            try {
+                MeshExporter::exportMesh(vertexLists[kSurfaceList], indexLists[kSurfaceList], *exportFormat,
+                                         *options.exportPath);
+            } catch (const std::runtime_error& error) {
+                std::cerr << "teapotgen: " << *options.exportPath << " not written: " << error.what() << std::endl;
+                return kExitExportFailed;
+            }
         }
     } catch (const InputError& error) {
         std::cerr << "teapotgen: " << error.what() << std::endl;

@@ -29,7 +29,8 @@ void PrintTo(const SoupCase& c, std::ostream* os)
 class Soup : public ::testing::TestWithParam<SoupCase> {};
 
 // Vertex k is the vertex of index entry k; face t is (3t, 3t + 1, 3t + 2); entries beyond the last
-// whole triangle are vertices of no face; every texture coordinate is (1, 0).
+// whole triangle are vertices of no face; every texture coordinate is (1, 0); the root node stands
+// the model up.
 TEST_P(Soup, EveryIndexEntryBecomesAVertexOfItsOwn)
 {
     const SoupCase& c = GetParam();
@@ -42,7 +43,8 @@ TEST_P(Soup, EveryIndexEntryBecomesAVertexOfItsOwn)
     EXPECT_EQ(root.mMeshes[0], 0u);
     EXPECT_EQ(root.mNumChildren, 0u);
     EXPECT_EQ(root.mParent, nullptr);
-    EXPECT_TRUE(root.mTransformation.IsIdentity());
+    // The data stays z-up; the root stands it up in COLLADA's y-up world.
+    EXPECT_EQ(root.mTransformation, aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1));
     ASSERT_EQ(scene->mNumMeshes, 1u);
 
     const aiMesh& mesh = *scene->mMeshes[0];

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
 #include "ConstructionTestSupport.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
@@ -55,12 +59,13 @@ protected:
         return path;
     }
 
-    RunResult run(const std::string& arguments)
+    // `setup` is shell text run before the tool, in the same shell (limits, another user).
+    RunResult run(const std::string& arguments, const std::string& setup = "")
     {
         const fs::path out = scratch / "stdout.txt";
         const fs::path err = scratch / "stderr.txt";
-        const std::string command = std::string("'") + TEAPOTGEN_PATH + "' " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = setup + "'" + TEAPOTGEN_PATH + "' " + arguments + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -200,6 +205,82 @@ TEST_F(TeapotgenTest, DumpRoundTrip)
         EXPECT_TRUE(sameVertices(readList<Vertex>(dump / "net_vertices.bin"), vertexLists[1]));
         EXPECT_EQ(readList<uint32_t>(dump / "net_indices.bin"), indexLists[1]);
         EXPECT_EQ(std::distance(fs::directory_iterator(dump), fs::directory_iterator()), 4);
+    }
+}
+
+// The extension names the format, in any letter case; the console lines stay those of the run.
+TEST_F(TeapotgenTest, ExportWritesTheSurfaceInTheFormatOfTheExtension)
+{
+    const std::string console = run("").out;
+    for (const char* name : {"Teapot.glb", "Teapot.PLY"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = scratch / "out";
+        fs::create_directory(folder);
+        const fs::path path = folder / name;
+        const RunResult result = run("--export '" + path.string() + "'");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, console);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path.string(), aiProcess_ValidateDataStructure);
+        ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+        EXPECT_EQ(scene->mMeshes[0]->mNumFaces, 20360u);
+        fs::remove_all(folder);
+    }
+}
+
+// A name of no known format is bad input and stops the run before it starts; a file that cannot
+// be written is reported with its reason after the run. Either way no file is left, and a
+// previous file is kept.
+TEST_F(TeapotgenTest, ExportThatCannotBeWrittenLeavesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* target;  // in the folder "out"
+        const char* prepare; // shell commands (each after "&&") run in the scratch folder first
+        const char* setup;   // shell text run before the tool
+        int status;
+        const char* expectedError;
+    };
+    const std::string lesserUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const Case cases[] = {
+        {"unknown extension", "Teapot.fbx", "", "", 2, "unknown export format"},
+        {"no extension", "Teapot", "", "", 2, "unknown export format"},
+        {"missing folder", "missing/Teapot.glb", "", "", 3, "Cannot create a file in the folder"},
+        {"read-only folder", "Teapot.glb", "&& echo previous > out/Teapot.glb && chmod 555 out", lesserUser.c_str(), 3,
+         "Permission denied"},
+        {"target is a folder", "Teapot.gltf", "&& mkdir out/Teapot.gltf", "", 3, "Cannot replace"},
+        // As a full disk would: the files cannot grow past a few blocks.
+        {"disk full half-way", "Teapot.gltf", "&& echo previous > out/Teapot.gltf", "trap '' XFSZ; ulimit -f 16; ", 3,
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = scratch / "out";
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::all);
+        ASSERT_EQ(std::system(("cd '" + scratch.string() + "' && true " + c.prepare).c_str()), 0);
+        const auto before = [&] {
+            std::vector<std::string> entries;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+                entries.push_back(entry.path().filename().string() + ":" +
+                                  (entry.is_regular_file() ? readFile(entry.path()) : "folder"));
+            }
+            std::sort(entries.begin(), entries.end());
+            return entries;
+        };
+        const std::vector<std::string> entriesBefore = before();
+
+        const RunResult result = run("--export '" + (folder / c.target).string() + "'", c.setup);
+
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.err.find(c.expectedError), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(before(), entriesBefore);
+        fs::permissions(folder, fs::perms::all);
+        fs::remove_all(folder);
     }
 }
 

@@ -220,11 +220,14 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 1u);
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
     const wxMenuItemList& items = frame->fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0]->GetId(), wxID_NEW);
     EXPECT_EQ(items[1]->GetId(), wxID_SAVE);
-    EXPECT_TRUE(items[2]->IsSeparator());
-    EXPECT_EQ(items[3]->GetId(), wxID_EXIT);
+    EXPECT_EQ(items[2]->GetId(), frame->exportAsId);
+    EXPECT_EQ(items[2]->GetItemLabelText(), "Export As...");
+    EXPECT_EQ(items[2]->GetAccel()->ToString(), "Ctrl+E");
+    EXPECT_TRUE(items[3]->IsSeparator());
+    EXPECT_EQ(items[4]->GetId(), wxID_EXIT);
 }
 
 // Proportion, flags and border of every sizer item, one line per kind of item.

@@ -1,0 +1,104 @@
+#include "app/ExportAsDialog.h"
+
+#include "export/ExportFormat.h"
+
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kDefaultName = "Teapot";
+constexpr const char* kExportedMessage = "Teapot Exported to File: \"%s\"";
+constexpr const char* kNotExportedMessage = "Teapot Not Exported to File: \"%s\"";
+constexpr const char* kReplaceMessage = "\"%s\" already exists. Replace it?";
+
+} // namespace
+
+wxString ExportAsDialog::wildcard()
+{
+    wxString filters;
+    for (const ExportFormat* format = ExportFormat::begin(); format != ExportFormat::end(); ++format) {
+        filters += wxString::Format("%s%s (*.%s)|*.%s", filters.empty() ? "" : "|", format->description,
+                                    format->extension, format->extension);
+    }
+    return filters;
+}
+
+wxString ExportAsDialog::offeredFolder(const wxConfigBase& config)
+{
+    const wxString folder = config.Read(kFolderKey, wxString());
+    return !folder.empty() && wxDirExists(folder) ? folder : wxGetCwd();
+}
+
+int ExportAsDialog::offeredFilter(const wxConfigBase& config)
+{
+    const wxString extension = config.Read(kFormatKey, wxString());
+    const ExportFormat* format = ExportFormat::forPath(std::string("x.") + extension.utf8_string());
+    return format != nullptr ? static_cast<int>(format->index()) : 0;
+}
+
+ExportAsDialog::Choice ExportAsDialog::accept(wxConfigBase& config, const wxString& path, int filterIndex)
+{
+    const ExportFormat* filter = ExportFormat::at(static_cast<std::size_t>(filterIndex));
+    const std::string typed = path.utf8_string();
+    const ExportFormat& format = ExportFormat::forChoice(typed, filter != nullptr ? *filter : *ExportFormat::begin());
+    const Choice choice {format.completePath(typed), &format};
+    config.Write(kFolderKey, wxFileName(path).GetPath());
+    config.Write(kFormatKey, wxString(format.extension));
+    config.Flush();
+    return choice;
+}
+
+// The dialog asked about the name shown in it; a name that got its extension only now is asked about here.
+bool ExportAsDialog::mayReplace(wxWindow* parent, const Choice& choice, const wxString& shownPath)
+{
+    const wxString path = wxString::FromUTF8(choice.path);
+    if (path == shownPath || !wxFileExists(path)) {
+        return true;
+    }
+    wxMessageDialog question(parent, wxString::Format(kReplaceMessage, path), kTitle, wxYES_NO | wxNO_DEFAULT);
+    return question.ShowModal() == wxID_YES;
+}
+
+std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxConfigBase& config)
+{
+    // The name carries the offered format's extension from the start: the dialog would otherwise
+    // show the first filter's, and the name's extension decides.
+    const int filter = offeredFilter(config);
+    const wxString name = wxString::Format("%s.%s", kDefaultName, ExportFormat::at(static_cast<std::size_t>(filter))->extension);
+    wxFileDialog dialog(parent, kTitle, offeredFolder(config), name, wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(filter);
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    const Choice choice = accept(config, dialog.GetPath(), dialog.GetFilterIndex());
+    if (!mayReplace(parent, choice, dialog.GetPath())) {
+        return std::nullopt;
+    }
+    return choice;
+}
+
+// The confirmation only follows a file that was written; a failure says why, and the previous
+// file is still there.
+void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& exportTo)
+{
+    const std::optional<Choice> choice = ask(parent, config);
+    if (!choice) {
+        return;
+    }
+    const wxString path = wxString::FromUTF8(choice->path);
+    try {
+        exportTo(*choice->format, choice->path);
+    } catch (const std::runtime_error& failure) {
+        wxMessageDialog report(parent, wxString::Format(kNotExportedMessage, path), kTitle, wxOK | wxICON_ERROR);
+        report.SetExtendedMessage(wxString::FromUTF8(failure.what()));
+        report.ShowModal();
+        return;
+    }
+    wxMessageDialog(parent, wxString::Format(kExportedMessage, path), kTitle, wxOK).ShowModal();
+}

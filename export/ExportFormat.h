@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// How a format's convention for the up axis is met; the model's own up axis is +z.
+enum class UpAxisHandling {
+    KeepZUp,            // the format is z-up itself
+    RotateDataToYUp,    // the format is y-up: (x, y, z) becomes (x, z, -y), normals too
+    RootTransformToYUp, // the file carries a root transform that stands the model up in a y-up world
+};
+
+// One file format the teapot can be exported to, and the asset library's exporter that writes it.
+struct ExportFormat {
+    const char* description; // as a file dialog's filter shows it
+    const char* extension;   // without the dot, lower case
+    const char* exporterId;
+    UpAxisHandling upAxis;
+
+    // Every format, in the order a file dialog offers them.
+    static const ExportFormat* begin();
+    static const ExportFormat* end();
+    static std::size_t count();
+
+    // The format whose extension ends the path (in any letter case), or null.
+    static const ExportFormat* forPath(const std::string& path);
+    // The format a file dialog's choice means: the typed extension's where it names one, else the
+    // chosen filter's.
+    static const ExportFormat& forChoice(const std::string& path, const ExportFormat& filter);
+    // The format offered at `index` in the order above, or null.
+    static const ExportFormat* at(std::size_t index);
+    // The position of the format in the order above.
+    std::size_t index() const;
+    // The path named in the file dialog, with this format's extension added unless it ends in it.
+    std::string completePath(const std::string& path) const;
+};

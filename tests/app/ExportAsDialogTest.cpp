@@ -1,0 +1,111 @@
+#include "app/ExportAsDialog.h"
+#include "export/ExportFormat.h"
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/tokenzr.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The choice of File, Export As…: what a dialog answer means and what the next dialog offers.
+// The configuration is a file of the test's own, never the person's.
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportAsChoice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kw-export-as-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::create_directory(folder / "models");
+    }
+
+    void TearDown() override { fs::remove_all(folder); }
+
+    // A run of the program: its configuration as read from the file at start.
+    std::unique_ptr<wxFileConfig> run() const
+    {
+        return std::make_unique<wxFileConfig>("kettlewright-test", wxEmptyString, (folder / "config").string(),
+                                              wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    }
+
+    static int filterOf(const char* extension)
+    {
+        return static_cast<int>(ExportFormat::forPath(std::string("x.") + extension)->index());
+    }
+
+    fs::path folder;
+};
+
+TEST_F(ExportAsChoice, FirstTimeOffersTheWorkingFolderAndCollada)
+{
+    const std::unique_ptr<wxFileConfig> config = run();
+    EXPECT_EQ(ExportAsDialog::offeredFolder(*config), wxGetCwd());
+    EXPECT_EQ(ExportAsDialog::offeredFilter(*config), filterOf("dae"));
+}
+
+// The answer's folder and format are offered again in the next run; the typed extension decides
+// the format over the filter, and a name without one gets the filter's.
+TEST_F(ExportAsChoice, AnswerIsRememberedAcrossRuns)
+{
+    struct Case {
+        const char* typed;
+        const char* filter;
+        const char* written;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"models/Teapot", "glb", "models/Teapot.glb", "glb"},
+        {"models/Teapot.stl", "glb", "models/Teapot.stl", "stl"},
+        {"Teapot.Obj", "ply", "Teapot.Obj", "obj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = (folder / c.typed).string();
+        {
+            const std::unique_ptr<wxFileConfig> config = run();
+            const ExportAsDialog::Choice choice = ExportAsDialog::accept(*config, typed, filterOf(c.filter));
+            EXPECT_EQ(choice.path, (folder / c.written).string());
+            EXPECT_EQ(std::string(choice.format->extension), c.format);
+        }
+        const std::unique_ptr<wxFileConfig> next = run();
+        EXPECT_EQ(ExportAsDialog::offeredFolder(*next), fs::path(typed).parent_path().string());
+        EXPECT_EQ(ExportAsDialog::offeredFilter(*next), filterOf(c.format));
+    }
+}
+
+// A folder that has gone since, or a configuration written by hand, falls back to the defaults.
+TEST_F(ExportAsChoice, StaleOrForeignSettingsFallBack)
+{
+    {
+        const std::unique_ptr<wxFileConfig> config = run();
+        config->Write(ExportAsDialog::kFolderKey, wxString((folder / "gone").string()));
+        config->Write(ExportAsDialog::kFormatKey, "fbx");
+    }
+    const std::unique_ptr<wxFileConfig> config = run();
+    EXPECT_EQ(ExportAsDialog::offeredFolder(*config), wxGetCwd());
+    EXPECT_EQ(ExportAsDialog::offeredFilter(*config), filterOf("dae"));
+}
+
+// The filter at each position is that of the format at the same position.
+TEST(ExportAsFilters, OneFilterPerFormatInTheFormatsOrder)
+{
+    const wxArrayString parts = wxStringTokenize(ExportAsDialog::wildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
+    ASSERT_EQ(parts.size(), 2 * ExportFormat::count());
+    for (std::size_t i = 0; i < ExportFormat::count(); ++i) {
+        const ExportFormat& format = *ExportFormat::at(i);
+        EXPECT_EQ(parts[2 * i], wxString::Format("%s (*.%s)", format.description, format.extension));
+        EXPECT_EQ(parts[2 * i + 1], wxString::Format("*.%s", format.extension));
+    }
+    EXPECT_EQ(parts[0], "COLLADA (*.dae)");
+}
+
+} // namespace

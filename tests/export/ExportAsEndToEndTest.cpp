@@ -1,0 +1,104 @@
+#include "tests/support/Desktop.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ValidationLog.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// File, Export As in the built program, driven from outside with xdotool as a person would drive
+// it, twice: the second run offers the folder and the format the first one chose.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned int kDefaultTeapotFaces = 20360;
+
+std::string readText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class ExportAsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The program's configuration goes to a home of the test's own, never the person's.
+        home = makeTemporaryDirectory();
+    }
+
+    void TearDown() override { fs::remove_all(home); }
+
+    // Opens Export As with Ctrl+E, runs the xdotool commands in its file dialog and waits for the
+    // box that follows the export; then File, Exit. Returns the run directory.
+    std::string exportAs(const std::vector<std::string>& commands, ProgramRun::Result& result, bool& confirmed) const
+    {
+        std::string runDirectory;
+        ProgramRun program;
+        program.files = ProgramRun::allFiles();
+        program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
+        program.whileRunning = [&](const std::string& directory) {
+            runDirectory = directory;
+            const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
+            ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+            for (const std::string& command : commands) {
+                Desktop::output("xdotool sleep 0.5 " + command);
+            }
+            confirmed = Desktop::eventually([&] {
+                return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
+            });
+            Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
+                             [] { return Desktop::findWindow("Kettlewright").empty(); });
+        };
+        result = program.run();
+        return runDirectory;
+    }
+
+    static unsigned int facesIn(const std::string& path)
+    {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+        EXPECT_NE(scene, nullptr) << importer.GetErrorString();
+        return scene != nullptr ? scene->mMeshes[0]->mNumFaces : 0;
+    }
+
+    std::string home;
+};
+
+// The first run offers the working folder and COLLADA; the typed name's extension chooses glTF
+// binary over that filter. The next run offers that folder and that format.
+TEST_F(ExportAsEndToEnd, TypedNameIsWrittenAndItsFolderAndFormatAreOfferedNextTime)
+{
+    ProgramRun::Result first;
+    bool confirmed = false;
+    // Typed slowly: the name field's completion may drop keys typed faster on a busy machine.
+    const std::string folder = exportAs({"key ctrl+a", "type --delay 80 Mine.glb", "key Return"}, first, confirmed);
+    ASSERT_FALSE(folder.empty()) << "the main window never came up";
+    const std::string chosen = folder + "/Mine.glb";
+    EXPECT_TRUE(confirmed) << "no box followed the export";
+    EXPECT_EQ(first.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + chosen + "\""});
+    EXPECT_EQ(first.exitCode, 0) << first.standardError;
+    EXPECT_EQ(first.validationMessages, "");
+    EXPECT_EQ(facesIn(chosen), kDefaultTeapotFaces);
+
+    // The offered name in the offered folder, with the offered format's extension.
+    ProgramRun::Result second;
+    exportAs({"key Return"}, second, confirmed);
+    const std::string offered = folder + "/Teapot.glb";
+    EXPECT_TRUE(confirmed) << "no box followed the export";
+    EXPECT_EQ(second.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + offered + "\""});
+    EXPECT_EQ(facesIn(offered), kDefaultTeapotFaces);
+    fs::remove_all(folder);
+}
+
+} // namespace
