@@ -266,7 +266,7 @@ TEST_F(TeapotgenTest, ExportThatCannotBeWrittenLeavesNothing)
             std::vector<std::string> entries;
             for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
                 entries.push_back(entry.path().filename().string() + ":" +
-                                  (entry.is_regular_file() ? readFile(entry.path()) : "folder"));
+                                  (entry.is_regular_file() ? readText(entry.path().string()) : "folder"));
             }
             std::sort(entries.begin(), entries.end());
             return entries;
