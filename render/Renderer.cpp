@@ -8,6 +8,7 @@
 #include "render/VulkanDevice.h"
 #include "render/VulkanInstance.h"
 #include "render/VulkanPipeline.h"
+#include "render/VulkanResult.h"
 #include "render/VulkanSwapchain.h"
 #include "render/VulkanTexture.h"
 
@@ -55,16 +56,26 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     commands->createCommandPool();
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
+    commands->createPresentSemaphores();
     texture->createTextureImage();
     texture->createTextureImageView();
     texture->createTextureSampler();
+    commands->createFrames();
+    buffers->createUniformBuffers();
+    buffers->createDescriptorPool();
+    buffers->createDescriptorSets();
     createGeometry();
     initialised = true;
 }
 
 void Renderer::rebuildSwapchain()
 {
-    vkDeviceWaitIdle(device->device);
+    // A swapchain never has an empty extent: until the panel has an area again, nothing is drawn.
+    swapchainStale = !swapchain->hasDrawableArea();
+    if (swapchainStale) {
+        return;
+    }
+    checkVulkan(vkDeviceWaitIdle(device->device), "vkDeviceWaitIdle");
     swapchain->createSwapChain();
     swapchain->createImageViews();
     surfacePipeline->createRenderPass();
@@ -73,12 +84,13 @@ void Renderer::rebuildSwapchain()
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
-    commands->createCommandBuffers();
+    commands->createPresentSemaphores();
 }
 
 void Renderer::rebuildGeometry()
 {
-    vkDeviceWaitIdle(device->device);
+    // Only the frames in flight read the old buffers; the rest of the device may go on.
+    commands->waitForFrames();
     createGeometry();
 }
 
@@ -87,11 +99,6 @@ void Renderer::createGeometry()
     generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();
-    buffers->createUniformBuffer();
-    buffers->createDescriptorPool();
-    buffers->createDescriptorSet();
-    commands->createCommandBuffers();
-    commands->createSemaphores();
 }
 
 void Renderer::exportCollada()

@@ -4,6 +4,7 @@
 #include "render/Renderer.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanInstance.h"
+#include "render/VulkanResult.h"
 
 #include <algorithm>
 #include <limits>
@@ -110,6 +111,23 @@ VkExtent2D VulkanSwapchain::pickSwapExtent(const VkSurfaceCapabilitiesKHR& capab
 {
     const VkExtent2D panelExtent = renderer->panel != nullptr ? renderer->panel->drawableExtent() : VkExtent2D{0, 0};
     return chooseSwapExtent(capabilities, panelExtent);
+}
+
+bool VulkanSwapchain::hasArea(VkExtent2D extent)
+{
+    return extent.width != 0 && extent.height != 0;
+}
+
+bool VulkanSwapchain::hasDrawableArea() const
+{
+    const VkExtent2D panelExtent = renderer->panel != nullptr ? renderer->panel->drawableExtent() : VkExtent2D{0, 0};
+    if (!hasArea(panelExtent)) {
+        return false;
+    }
+    VkSurfaceCapabilitiesKHR capabilities{};
+    checkVulkan(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(renderer->device->physicalDevice, surface, &capabilities),
+                "vkGetPhysicalDeviceSurfaceCapabilitiesKHR");
+    return hasArea(chooseSwapExtent(capabilities, panelExtent));
 }
 
 uint32_t VulkanSwapchain::chooseImageCount(const VkSurfaceCapabilitiesKHR& capabilities)
