@@ -5,6 +5,7 @@
 #include "render/VulkanBuffers.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/DialogCloser.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ShellHarness.h"
 
@@ -15,6 +16,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// X11 comes last: its macros (None, Bool...) would clash with the other headers.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -31,6 +36,25 @@ Screenshot captureCanvas(const WxCustomCanvas& canvas)
     const wxPoint origin = canvas.GetScreenPosition();
     const wxSize size = canvas.GetClientSize();
     return Screenshot::capture(origin.x, origin.y, size.x, size.y);
+}
+
+long presentedFrames = 0;
+PFN_vkQueuePresentKHR realPresent = nullptr;
+
+// Counts the frames the panel presents; the entry point is a loaded pointer, so it can be wrapped.
+VkResult countingPresent(VkQueue queue, const VkPresentInfoKHR* info)
+{
+    ++presentedFrames;
+    return realPresent(queue, info);
+}
+
+// Keys pressed and released through XTEST, as a person's keyboard does: the toolkit ignores
+// synthetic key events. The main window gets the input focus first.
+void typeKeys(const WxCustomFrame& frame, const std::string& action)
+{
+    const unsigned long window = gdk_x11_window_get_xid(gtk_widget_get_window(frame.GetHandle()));
+    const std::string command = "xdotool windowfocus --sync " + std::to_string(window) + " " + action;
+    ASSERT_EQ(runCommand(command), 0) << command;
 }
 
 class FrameLoop : public testing::Test {
@@ -78,18 +102,46 @@ TEST(FrameLoopNetHidden, StartsAndDrawsTheSurfaceOnly)
     EXPECT_GT(captureCanvas(shell.canvas()).count(controlNet), 200);
 }
 
+// With nothing changing, the program draws nothing; Control with an arrow held down turns the view
+// frame after frame, until the key is let go.
+TEST_F(FrameLoop, IdleDrawsNoFramesAndAHeldTurnKeyDraws)
+{
+    shell.runFor(1000);
+    realPresent = vkQueuePresentKHR;
+    vkQueuePresentKHR = &countingPresent;
+    presentedFrames = 0;
+    shell.runFor(1500);
+    EXPECT_EQ(presentedFrames, 0);
+
+    const float& rotationY = shell.app().renderer->buffers->rotationY;
+    const float before = rotationY;
+    typeKeys(shell.frame(), "keydown ctrl+Right");
+    const bool turning = shell.runUntil([&] { return presentedFrames >= 5 && rotationY != before; }, 20000);
+    typeKeys(shell.frame(), "keyup ctrl+Right");
+    EXPECT_TRUE(turning) << presentedFrames << " frames";
+
+    // The loop sees the key go up and sleeps again.
+    shell.runFor(1000);
+    const long afterRelease = presentedFrames;
+    const float stopped = rotationY;
+    shell.runFor(1500);
+    vkQueuePresentKHR = realPresent;
+    EXPECT_EQ(presentedFrames, afterRelease);
+    EXPECT_EQ(rotationY, stopped);
+}
+
 TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
 {
     shell.frame().rotateEnabled.store(true);
-    shell.runFor(300);
-    const float turned = shell.app().renderer->buffers->rotationY;
-    EXPECT_NE(turned, 0.0f); // frames are being drawn
+    shell.canvas().requestFrame();
+    const float& rotationY = shell.app().renderer->buffers->rotationY;
+    EXPECT_TRUE(shell.runUntil([&] { return rotationY != 0.0f; }, 5000)); // frames are being drawn
+    const float turned = rotationY;
 
     bool deferredRan = false;
     shell.frame().CallAfter([&] { deferredRan = true; });
     EXPECT_TRUE(shell.runUntil([&] { return deferredRan; }, 3000));
-    shell.runFor(300);
-    EXPECT_NE(shell.app().renderer->buffers->rotationY, turned); // and frames go on
+    EXPECT_TRUE(shell.runUntil([&] { return rotationY != turned; }, 5000)); // and frames go on
 
     shell.frame().CallAfter([&] { shell.frame().Close(); });
     shell.runFor(5000);
@@ -139,6 +191,7 @@ TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)
     std::vector<std::string> boxes;
     DialogCloser::start([&](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
     shell.frame().rotateEnabled.store(true);
+    shell.canvas().requestFrame();
     shell.runFor(200);
 
     shell.canvas().failFrame("failed to acquire swap chain image!");

@@ -33,6 +33,7 @@ std::map<std::string, std::ptrdiff_t> liveObjects()
         {"framebuffer", VulkanHandle<VkFramebuffer>::live()},
         {"command pool", VulkanHandle<VkCommandPool>::live()},
         {"semaphore", VulkanHandle<VkSemaphore>::live()},
+        {"fence", VulkanHandle<VkFence>::live()},
         {"swapchain", VulkanHandle<VkSwapchainKHR>::live()},
         {"surface", VulkanHandle<VkSurfaceKHR>::live()},
         {"device", VulkanHandle<VkDevice>::live()},
@@ -51,7 +52,6 @@ TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
 {
     shell.runFor(500);
     const auto before = liveObjects();
-    const std::size_t commandBuffers = shell.renderer.commands->commandBuffers.size();
     EXPECT_EQ(before.at("pipeline"), 2);
     EXPECT_EQ(before.at("shader module"), 0);
 
@@ -77,8 +77,7 @@ TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
     shell.runFor(200);
     EXPECT_EQ(liveObjects(), before);
-    EXPECT_EQ(shell.renderer.commands->commandBuffers.size(), commandBuffers);
-    EXPECT_EQ(shell.renderer.commands->commandBuffers.size(), shell.renderer.swapchain->swapChainImages.size());
+    EXPECT_EQ(shell.renderer.commands->renderFinished.size(), shell.renderer.swapchain->swapChainImages.size());
     EXPECT_FALSE(shell.fatalError);
     EXPECT_FALSE(shell.canvas().frameFailed);
 }
