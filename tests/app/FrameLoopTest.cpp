@@ -186,6 +186,36 @@ TEST_F(FrameLoop, EmptyPanelKeepsItsSwapchain)
     }
 }
 
+// A frame that finds the swapchain outdated while the panel has no area makes no swapchain of that
+// size: the loop sleeps, and draws again, the waiting shape change included, once the panel has an area.
+TEST_F(FrameLoop, EmptyPanelWaitsForAnAreaBeforeDrawing)
+{
+    shell.runFor(300);
+    WxCustomCanvas& canvas = shell.canvas();
+    Renderer& renderer = *shell.app().renderer;
+    const wxSize full = canvas.GetSize();
+    const VkSwapchainKHR before = renderer.swapchain->swapChain;
+    canvas.SetSize(wxSize(full.x, 0));
+    renderer.rebuildSwapchain(); // what a frame does after VK_ERROR_OUT_OF_DATE_KHR
+    EXPECT_TRUE(renderer.swapchainStale);
+    EXPECT_EQ(renderer.swapchain->swapChain.get(), before);
+
+    realPresent = vkQueuePresentKHR;
+    vkQueuePresentKHR = &countingPresent;
+    presentedFrames = 0;
+    canvas.markShapeChanged();
+    shell.runFor(1000);
+    EXPECT_EQ(presentedFrames, 0);
+    EXPECT_TRUE(canvas.shapeChanged.load());
+
+    canvas.SetSize(full);
+    EXPECT_TRUE(shell.runUntil([&] { return !canvas.shapeChanged.load() && presentedFrames > 0; }, 5000));
+    vkQueuePresentKHR = realPresent;
+    EXPECT_FALSE(renderer.swapchainStale);
+    EXPECT_NE(renderer.swapchain->swapChain.get(), before);
+    EXPECT_FALSE(canvas.frameFailed);
+}
+
 TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)
 {
     std::vector<std::string> boxes;

@@ -4,6 +4,7 @@
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
+#include "tests/support/DialogCloser.h"
 #include "tests/support/ShellHarness.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +50,7 @@ protected:
     ShellHarness shell;
 };
 
-TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
+TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
 {
     shell.runFor(500);
     const auto before = liveObjects();
@@ -78,6 +80,19 @@ TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
     shell.runFor(200);
     EXPECT_EQ(liveObjects(), before);
     EXPECT_EQ(shell.renderer.commands->renderFinished.size(), shell.renderer.swapchain->swapChainImages.size());
+
+    // And File, Save while frames are drawn; its message box is answered.
+    std::vector<std::string> boxes;
+    DialogCloser::start([&](const std::string& title, const std::string&) { boxes.push_back(title); });
+    frame.rotateEnabled.store(true);
+    shell.canvas().requestFrame();
+    frame.CallAfter([&frame] {
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        frame.ProcessWindowEvent(save);
+    });
+    EXPECT_TRUE(shell.runUntil([&] { return !boxes.empty(); }, 10000));
+    shell.runFor(300);
+    EXPECT_EQ(liveObjects(), before);
     EXPECT_FALSE(shell.fatalError);
     EXPECT_FALSE(shell.canvas().frameFailed);
 }
