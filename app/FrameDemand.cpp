@@ -8,7 +8,8 @@ FrameAction FrameDemand::decide(const FrameCauses& causes)
     if (causes.turnKeyHeld || causes.rotating) {
         return FrameAction::DrawAndContinue;
     }
-    if (causes.shapeChanged || causes.frameRequested) {
+    // A view that has just stopped is shown once more with the full mesh.
+    if (causes.shapeChanged || causes.frameRequested || causes.lighterShown) {
         return FrameAction::Draw;
     }
     return FrameAction::Sleep;

@@ -9,12 +9,13 @@ struct FrameCauses {
     bool frameRequested = false; // something on screen changed once: an option, an expose, a resize
     bool turnKeyHeld = false;    // Control with an arrow key
     bool rotating = false;       // the "Rotate" button is on
+    bool lighterShown = false;   // the last frame showed the lighter mesh of a moving view
 };
 
 enum class FrameAction {
     Sleep,           // nothing changed: no frame until something asks for one
-    Draw,            // one frame, then sleep
-    DrawAndContinue, // the view is moving: a frame, and another as soon as the toolkit is idle
+    Draw,            // one frame of the full mesh, then sleep
+    DrawAndContinue, // the view is moving: a frame of the lighter mesh, and another as soon as the toolkit is idle
 };
 
 // The frame loop's redraw rule: draw only when something changed.

@@ -140,6 +140,7 @@ FrameCauses WxCustomCanvas::frameCauses(const ArrowKeys& keys) const
     causes.frameRequested = frameRequested;
     causes.turnKeyHeld = directionCode(keys) != kNoTurn;
     causes.rotating = rotateEnabled();
+    causes.lighterShown = lighterShown;
     return causes;
 }
 
@@ -157,11 +158,12 @@ FrameAction WxCustomCanvas::step()
         lastFrameTime = now;
     }
     viewMoving = action == FrameAction::DrawAndContinue;
-    drawFrame(frameSeconds(lastFrameTime, now), directionCode(keys));
+    // A moving view is drawn with the lighter mesh; once it stops, the full mesh follows.
+    drawFrame(frameSeconds(lastFrameTime, now), directionCode(keys), viewMoving);
     return action;
 }
 
-void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode)
+void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode, bool lighterMesh)
 {
     frameRequested = false;
     Renderer& renderer = *wxGetApp().renderer;
@@ -172,7 +174,9 @@ void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode)
             shapeChanged.store(false);
         }
         renderer.buffers->updateTransforms(elapsedSeconds, directionCode);
-        if (!renderer.commands->renderFrame()) {
+        if (renderer.commands->renderFrame(lighterMesh)) {
+            lighterShown = lighterMesh;
+        } else {
             frameRequested = true;
         }
     } catch (const std::exception& error) {

@@ -47,8 +47,8 @@ public:
     FrameCauses frameCauses(const ArrowKeys& keys) const;
 
     // One frame: rebuild the geometry if the shape changed, turn the view by the seconds given and
-    // draw. A failure is reported once, later, and stops the loop.
-    void drawFrame(float elapsedSeconds, int directionCode);
+    // draw, with the lighter mesh when asked. A failure is reported once, later, and stops the loop.
+    void drawFrame(float elapsedSeconds, int directionCode, bool lighterMesh);
 
     // Stops drawing and reports the failure once, after the current event (a deferred call).
     void failFrame(const std::string& what);
@@ -67,6 +67,8 @@ public:
     bool frameRequested = false;
     // Whether the previous step of the loop drew a moving view: its clock runs on from that frame.
     bool viewMoving = false;
+    // Whether the last frame drawn showed the lighter mesh.
+    bool lighterShown = false;
     // Tests hold the loop to see what the controls mark before a frame clears it.
     bool loopHeld = false;
     // Set by the first failing frame: nothing more is drawn.

@@ -1,5 +1,6 @@
 #include "render/VulkanBuffers.h"
 
+#include "model/TeapotMeshGenerator.h"
 #include "render/RenderPanel.h"
 #include "render/Renderer.h"
 #include "render/VulkanCommands.h"
@@ -168,33 +169,38 @@ void VulkanBuffers::copyBuffer(VkBuffer source, VkBuffer destination, VkDeviceSi
 }
 
 template <typename Element>
+void VulkanBuffers::uploadList(const std::vector<Element>& list, VkBufferUsageFlags usage, VkAccessFlags readerAccess,
+                               VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory)
+{
+    const VulkanHandle<VkDevice>& device = renderer->device->device;
+    const VkDeviceSize size = list.size() * sizeof(Element);
+
+    VulkanHandle<VkBuffer> stagingBuffer(device, &vkDestroyBuffer);
+    VulkanHandle<VkDeviceMemory> stagingMemory(device, &vkFreeMemory);
+    createBuffer(size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+                 VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, stagingBuffer, stagingMemory);
+
+    buffer.bind(device, &vkDestroyBuffer);
+    memory.bind(device, &vkFreeMemory);
+    createBuffer(size, VK_BUFFER_USAGE_TRANSFER_DST_BIT | usage, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, buffer, memory);
+
+    void* mapped = nullptr;
+    checkVulkan(vkMapMemory(device, stagingMemory, 0, size, 0, &mapped), "vkMapMemory");
+    std::memcpy(mapped, list.data(), static_cast<std::size_t>(size));
+    vkUnmapMemory(device, stagingMemory);
+
+    copyBuffer(stagingBuffer, buffer, size, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, readerAccess);
+}
+
+template <typename Element>
 void VulkanBuffers::uploadLists(const std::array<std::vector<Element>, 2>& lists, VkBufferUsageFlags usage,
                                 VkAccessFlags readerAccess, std::array<VulkanHandle<VkBuffer>, 2>& buffers,
                                 std::array<VulkanHandle<VkDeviceMemory>, 2>& memory)
 {
-    const VulkanHandle<VkDevice>& device = renderer->device->device;
     // Without a control net only the surface is uploaded; slot 1 keeps its previous buffer.
     const std::size_t listCount = lists[1].empty() ? 1 : 2;
     for (std::size_t i = 0; i < listCount; ++i) {
-        const VkDeviceSize size = lists[i].size() * sizeof(Element);
-
-        VulkanHandle<VkBuffer> stagingBuffer(device, &vkDestroyBuffer);
-        VulkanHandle<VkDeviceMemory> stagingMemory(device, &vkFreeMemory);
-        createBuffer(size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
-                     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, stagingBuffer,
-                     stagingMemory);
-
-        buffers[i].bind(device, &vkDestroyBuffer);
-        memory[i].bind(device, &vkFreeMemory);
-        createBuffer(size, VK_BUFFER_USAGE_TRANSFER_DST_BIT | usage, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, buffers[i],
-                     memory[i]);
-
-        void* mapped = nullptr;
-        vkMapMemory(device, stagingMemory, 0, size, 0, &mapped);
-        std::memcpy(mapped, lists[i].data(), static_cast<std::size_t>(size));
-        vkUnmapMemory(device, stagingMemory);
-
-        copyBuffer(stagingBuffer, buffers[i], size, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, readerAccess);
+        uploadList(lists[i], usage, readerAccess, buffers[i], memory[i]);
     }
 }
 
@@ -208,6 +214,13 @@ void VulkanBuffers::createIndexBuffers()
 {
     uploadLists(indexLists, VK_BUFFER_USAGE_INDEX_BUFFER_BIT, VK_ACCESS_INDEX_READ_BIT, indexBuffers,
                 indexBufferMemory);
+    // The surface's index list is the same for every shape, and so is its lighter one.
+    if (lighterSurfaceIndexBuffer != VK_NULL_HANDLE) {
+        return;
+    }
+    lighterSurfaceIndices = buildLighterSurfaceIndices(indexLists[kSurfaceList]);
+    uploadList(lighterSurfaceIndices, VK_BUFFER_USAGE_INDEX_BUFFER_BIT, VK_ACCESS_INDEX_READ_BIT,
+               lighterSurfaceIndexBuffer, lighterSurfaceIndexMemory);
 }
 
 void VulkanBuffers::createUniformBuffers()

@@ -52,10 +52,17 @@ public:
     std::array<VulkanHandle<VkDeviceMemory>, 2> vertexBufferMemory;
     std::array<VulkanHandle<VkBuffer>, 2> indexBuffers;
     std::array<VulkanHandle<VkDeviceMemory>, 2> indexBufferMemory;
+    // The surface's lighter index list, drawn while the view moves.
+    std::vector<uint32_t> lighterSurfaceIndices;
+    VulkanHandle<VkBuffer> lighterSurfaceIndexBuffer;
+    VulkanHandle<VkDeviceMemory> lighterSurfaceIndexMemory;
     VulkanHandle<VkDescriptorSetLayout> descriptorSetLayout;
     VulkanHandle<VkDescriptorPool> descriptorPool;
 
 private:
+    template <typename Element>
+    void uploadList(const std::vector<Element>& list, VkBufferUsageFlags usage, VkAccessFlags readerAccess,
+                    VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory);
     template <typename Element>
     void uploadLists(const std::array<std::vector<Element>, 2>& lists, VkBufferUsageFlags usage,
                      VkAccessFlags readerAccess, std::array<VulkanHandle<VkBuffer>, 2>& buffers,

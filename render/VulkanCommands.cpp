@@ -101,7 +101,7 @@ void VulkanCommands::createFrames()
     }
 }
 
-void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex) const
+void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const
 {
     const VulkanSwapchain& swapchain = *renderer->swapchain;
     const VulkanBuffers& buffers = *renderer->buffers;
@@ -133,20 +133,23 @@ void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t im
         if (vertexBuffer == VK_NULL_HANDLE) {
             continue; // nothing was ever uploaded into this slot (a hidden net from the start)
         }
+        const bool lighter = lighterSurface && list == kSurfaceList;
+        const VkBuffer indexBuffer = lighter ? buffers.lighterSurfaceIndexBuffer : buffers.indexBuffers[list];
+        const std::size_t indexCount = lighter ? buffers.lighterSurfaceIndices.size() : buffers.indexLists[list].size();
         const VkDeviceSize offset = 0;
         vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.graphicsPipeline);
         vkCmdBindVertexBuffers(commandBuffer, 0, 1, &vertexBuffer, &offset);
-        vkCmdBindIndexBuffer(commandBuffer, buffers.indexBuffers[list], 0, VK_INDEX_TYPE_UINT32);
+        vkCmdBindIndexBuffer(commandBuffer, indexBuffer, 0, VK_INDEX_TYPE_UINT32);
         vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.pipelineLayout, 0, 1,
                                 &frame.descriptorSet, 0, nullptr);
-        vkCmdDrawIndexed(commandBuffer, static_cast<uint32_t>(buffers.indexLists[list].size()), 1, 0, 0, 0);
+        vkCmdDrawIndexed(commandBuffer, static_cast<uint32_t>(indexCount), 1, 0, 0, 0);
     }
 
     vkCmdEndRenderPass(commandBuffer);
     checkVulkan(vkEndCommandBuffer(commandBuffer), "vkEndCommandBuffer");
 }
 
-bool VulkanCommands::renderFrame()
+bool VulkanCommands::renderFrame(bool lighterSurface)
 {
     if (renderer->swapchainStale) {
         renderer->rebuildSwapchain();
@@ -177,7 +180,7 @@ bool VulkanCommands::renderFrame()
     // make the next wait on it last forever.
     checkVulkan(vkResetFences(device, 1, &finished), "vkResetFences");
     renderer->buffers->writeTransforms(*frame.mappedUniform);
-    recordCommandBuffer(frame, imageIndex);
+    recordCommandBuffer(frame, imageIndex, lighterSurface);
     submit(frame, imageIndex);
     currentFrame = (currentFrame + 1) % kFramesInFlight;
     if (!present(imageIndex) || acquired == VK_SUBOPTIMAL_KHR) {

@@ -26,10 +26,11 @@ public:
     // are the buffers stage's).
     void createFrames();
 
-    // Draws one frame into the next swapchain image and presents it; rebuilds an outdated
-    // swapchain. False when no frame was drawn (no image within the acquire timeout, or a
-    // swapchain that waits for the panel to have an area): the caller tries again later.
-    bool renderFrame();
+    // Draws one frame, with the lighter surface when asked, into the next swapchain image and
+    // presents it; rebuilds an outdated swapchain. False when no frame was drawn (no image within
+    // the acquire timeout, or a swapchain that waits for the panel to have an area): the caller
+    // tries again later.
+    bool renderFrame(bool lighterSurface);
 
     // Waits until the GPU has finished every frame in flight, so that what they read can go.
     void waitForFrames() const;
@@ -46,7 +47,7 @@ public:
     std::size_t currentFrame = 0;
 
 private:
-    void recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex) const;
+    void recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const;
     void submit(const FrameInFlight& frame, uint32_t imageIndex) const;
     // False when the presentation engine found the swapchain outdated.
     bool present(uint32_t imageIndex) const;

@@ -30,6 +30,10 @@ TEST(FrameDemand, DrawsOnlyWhenSomethingChanged)
         {"key after a failure", with([](FrameCauses& c) { c.turnKeyHeld = c.failed = true; }), FrameAction::Sleep},
         {"request after a failure", with([](FrameCauses& c) { c.frameRequested = c.failed = true; }),
          FrameAction::Sleep},
+        {"view just stopped", with([](FrameCauses& c) { c.lighterShown = true; }), FrameAction::Draw},
+        {"still turning", with([](FrameCauses& c) { c.lighterShown = c.turnKeyHeld = true; }),
+         FrameAction::DrawAndContinue},
+        {"stopped, empty view", with([](FrameCauses& c) { c.lighterShown = c.emptyView = true; }), FrameAction::Sleep},
         {"shape, loop held", with([](FrameCauses& c) { c.shapeChanged = c.held = true; }), FrameAction::Sleep},
     };
     for (const Case& c : cases) {

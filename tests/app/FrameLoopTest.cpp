@@ -130,6 +130,30 @@ TEST_F(FrameLoop, IdleDrawsNoFramesAndAHeldTurnKeyDraws)
     EXPECT_EQ(rotationY, stopped);
 }
 
+// A turning view may be drawn with the lighter mesh; the frame after it stops shows the full mesh,
+// the same pixels as a frame drawn at that angle with no turning at all.
+TEST_F(FrameLoop, StoppedViewShowsTheFullMesh)
+{
+    WxCustomCanvas& canvas = shell.canvas();
+    const float& rotationY = shell.app().renderer->buffers->rotationY;
+    shell.runFor(500);
+    shell.frame().rotateEnabled.store(true);
+    canvas.requestFrame();
+    ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f && canvas.lighterShown; }, 10000));
+    shell.frame().rotateEnabled.store(false);
+    canvas.requestFrame();
+    ASSERT_TRUE(shell.runUntil([&] { return !canvas.lighterShown; }, 10000));
+    shell.runFor(500);
+    const Screenshot stopped = captureCanvas(canvas);
+
+    canvas.requestFrame();
+    shell.runFor(500);
+    const Screenshot still = captureCanvas(canvas);
+    ASSERT_GT(stopped.width, 0);
+    EXPECT_GT(stopped.count(surface), 2000);
+    EXPECT_TRUE(stopped.rgb == still.rgb);
+}
+
 TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
 {
     shell.frame().rotateEnabled.store(true);
