@@ -173,6 +173,22 @@ void BM_EditToFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EditToFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// One frame alone, full or lighter mesh, timed until the GPU has finished it: the edit-to-frame
+// time less the rebuild.
+void BM_OneFrame(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    WxCustomCanvas& canvas = harness.canvas();
+    const bool lighter = state.range(0) != 0;
+    canvas.loopHeld = true;
+    for (auto _ : state) {
+        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, lighter);
+        harness.renderer.commands->waitForFrames();
+    }
+    canvas.loopHeld = false;
+}
+BENCHMARK(BM_OneFrame)->ArgName("lighter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 double timeVkCube(int frames, int presentMode)
 {
     std::ostringstream command;
