@@ -8,6 +8,7 @@
 #include "model/TeapotProperties.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
+#include "tests/support/PresentCounter.h"
 #include "tests/support/ShellHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -77,16 +78,6 @@ private:
     std::streambuf* saved;
 };
 
-long presentedFrames = 0;
-PFN_vkQueuePresentKHR realPresent = nullptr;
-
-// Counts the frames the panel presents; the entry point is a loaded pointer, so it can be wrapped.
-VkResult countingPresent(VkQueue queue, const VkPresentInfoKHR* info)
-{
-    ++presentedFrames;
-    return realPresent(queue, info);
-}
-
 long residentKilobytes()
 {
     std::ifstream status("/proc/self/status");
@@ -99,23 +90,38 @@ long residentKilobytes()
     return 0;
 }
 
+double processCpuSeconds()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+}
+
+// Runs the frame loop for the measured time; reports its frame rate and CPU use. The harness's own
+// polling of its stop condition counts in the CPU use, so idle figures are an upper bound.
+void measureRunningLoop(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    PresentCounter presented;
+    for (auto _ : state) {
+        presented.reset();
+        const double cpuBefore = processCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        harness.runFor(kMeasureMilliseconds);
+        const double elapsed = secondsSince(start);
+        state.SetIterationTime(elapsed);
+        state.counters["fps"] = static_cast<double>(presented.frames()) / elapsed;
+        state.counters["cpu_percent_of_core"] = 100.0 * (processCpuSeconds() - cpuBefore) / elapsed;
+    }
+}
+
 // The view turning (the "Rotate" button), as drawn by the running frame loop.
 void BM_CanvasFrameRate(benchmark::State& state)
 {
     ShellHarness& harness = shell();
     harness.frame().rotateEnabled.store(true);
     harness.canvas().requestFrame();
-    realPresent = vkQueuePresentKHR;
-    vkQueuePresentKHR = &countingPresent;
-    for (auto _ : state) {
-        presentedFrames = 0;
-        const Clock::time_point start = Clock::now();
-        harness.runFor(kMeasureMilliseconds);
-        const double elapsed = secondsSince(start);
-        state.SetIterationTime(elapsed);
-        state.counters["fps"] = static_cast<double>(presentedFrames) / elapsed;
-    }
-    vkQueuePresentKHR = realPresent;
+    measureRunningLoop(state);
     harness.frame().rotateEnabled.store(false);
     harness.canvas().requestFrame();
     harness.runFor(kWarmUpMilliseconds);
@@ -125,31 +131,11 @@ void BM_CanvasFrameRate(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFrameRate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double processCpuSeconds()
-{
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
-}
-
 // Nothing moves: the loop should sleep, drawing no frame and using next to no CPU.
 void BM_IdleCpu(benchmark::State& state)
 {
-    ShellHarness& harness = shell();
-    harness.runFor(kWarmUpMilliseconds);
-    realPresent = vkQueuePresentKHR;
-    vkQueuePresentKHR = &countingPresent;
-    for (auto _ : state) {
-        presentedFrames = 0;
-        const double cpuBefore = processCpuSeconds();
-        const Clock::time_point start = Clock::now();
-        harness.runFor(kMeasureMilliseconds);
-        const double elapsed = secondsSince(start);
-        state.SetIterationTime(elapsed);
-        state.counters["cpu_percent_of_core"] = 100.0 * (processCpuSeconds() - cpuBefore) / elapsed;
-        state.counters["frames"] = static_cast<double>(presentedFrames);
-    }
-    vkQueuePresentKHR = realPresent;
+    shell().runFor(kWarmUpMilliseconds);
+    measureRunningLoop(state);
 }
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

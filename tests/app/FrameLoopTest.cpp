@@ -5,6 +5,7 @@
 #include "render/VulkanBuffers.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/DialogCloser.h"
+#include "tests/support/PresentCounter.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ShellHarness.h"
@@ -36,16 +37,6 @@ Screenshot captureCanvas(const WxCustomCanvas& canvas)
     const wxPoint origin = canvas.GetScreenPosition();
     const wxSize size = canvas.GetClientSize();
     return Screenshot::capture(origin.x, origin.y, size.x, size.y);
-}
-
-long presentedFrames = 0;
-PFN_vkQueuePresentKHR realPresent = nullptr;
-
-// Counts the frames the panel presents; the entry point is a loaded pointer, so it can be wrapped.
-VkResult countingPresent(VkQueue queue, const VkPresentInfoKHR* info)
-{
-    ++presentedFrames;
-    return realPresent(queue, info);
 }
 
 // Keys pressed and released through XTEST, as a person's keyboard does: the toolkit ignores
@@ -107,26 +98,23 @@ TEST(FrameLoopNetHidden, StartsAndDrawsTheSurfaceOnly)
 TEST_F(FrameLoop, IdleDrawsNoFramesAndAHeldTurnKeyDraws)
 {
     shell.runFor(1000);
-    realPresent = vkQueuePresentKHR;
-    vkQueuePresentKHR = &countingPresent;
-    presentedFrames = 0;
+    const PresentCounter presented;
     shell.runFor(1500);
-    EXPECT_EQ(presentedFrames, 0);
+    EXPECT_EQ(presented.frames(), 0);
 
     const float& rotationY = shell.app().renderer->buffers->rotationY;
     const float before = rotationY;
     typeKeys(shell.frame(), "keydown ctrl+Right");
-    const bool turning = shell.runUntil([&] { return presentedFrames >= 5 && rotationY != before; }, 20000);
+    const bool turning = shell.runUntil([&] { return presented.frames() >= 5 && rotationY != before; }, 20000);
     typeKeys(shell.frame(), "keyup ctrl+Right");
-    EXPECT_TRUE(turning) << presentedFrames << " frames";
+    EXPECT_TRUE(turning) << presented.frames() << " frames";
 
     // The loop sees the key go up and sleeps again.
     shell.runFor(1000);
-    const long afterRelease = presentedFrames;
+    const long afterRelease = presented.frames();
     const float stopped = rotationY;
     shell.runFor(1500);
-    vkQueuePresentKHR = realPresent;
-    EXPECT_EQ(presentedFrames, afterRelease);
+    EXPECT_EQ(presented.frames(), afterRelease);
     EXPECT_EQ(rotationY, stopped);
 }
 
@@ -224,17 +212,14 @@ TEST_F(FrameLoop, EmptyPanelWaitsForAnAreaBeforeDrawing)
     EXPECT_TRUE(renderer.swapchainStale);
     EXPECT_EQ(renderer.swapchain->swapChain.get(), before);
 
-    realPresent = vkQueuePresentKHR;
-    vkQueuePresentKHR = &countingPresent;
-    presentedFrames = 0;
+    const PresentCounter presented;
     canvas.markShapeChanged();
     shell.runFor(1000);
-    EXPECT_EQ(presentedFrames, 0);
+    EXPECT_EQ(presented.frames(), 0);
     EXPECT_TRUE(canvas.shapeChanged.load());
 
     canvas.SetSize(full);
-    EXPECT_TRUE(shell.runUntil([&] { return !canvas.shapeChanged.load() && presentedFrames > 0; }, 5000));
-    vkQueuePresentKHR = realPresent;
+    EXPECT_TRUE(shell.runUntil([&] { return !canvas.shapeChanged.load() && presented.frames() > 0; }, 5000));
     EXPECT_FALSE(renderer.swapchainStale);
     EXPECT_NE(renderer.swapchain->swapChain.get(), before);
     EXPECT_FALSE(canvas.frameFailed);
