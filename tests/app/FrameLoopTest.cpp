@@ -128,8 +128,8 @@ TEST_F(FrameLoop, StoppedViewShowsTheFullMesh)
     shell.frame().rotateEnabled.store(true);
     canvas.requestFrame();
     ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f && canvas.lighterShown; }, 10000));
+    // Stopped as a released key stops it: nothing asks for a frame.
     shell.frame().rotateEnabled.store(false);
-    canvas.requestFrame();
     ASSERT_TRUE(shell.runUntil([&] { return !canvas.lighterShown; }, 10000));
     shell.runFor(500);
     const Screenshot stopped = captureCanvas(canvas);
