@@ -22,8 +22,7 @@
 
 namespace {
 
-constexpr int64_t kNanosPerMilli = 1000000;
-constexpr float kMillisPerSecond = 1000.0f;
+constexpr double kNanosPerSecond = 1e9;
 
 int64_t clockNow()
 {
@@ -43,18 +42,13 @@ WxCustomCanvas::WxCustomCanvas(wxWindow* parent, const wxPoint& position, const 
 
     Bind(wxEVT_PAINT, &WxCustomCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &WxCustomCanvas::OnResize, this);
-    Bind(wxEVT_TIMER, &WxCustomCanvas::OnTimer, this);
+    Bind(wxEVT_IDLE, &WxCustomCanvas::OnIdle, this);
 
-    startTime = lastFrameTime = clockNow();
-    timer = std::make_unique<wxTimer>(this, kTimerId);
-    timer->StartOnce(kFrameInterval);
+    lastFrameTime = clockNow();
+    requestFrame();
 }
 
-WxCustomCanvas::~WxCustomCanvas()
-{
-    timer->Stop();
-    timer.reset();
-}
+WxCustomCanvas::~WxCustomCanvas() = default;
 
 void WxCustomCanvas::createSurface()
 {
@@ -94,7 +88,7 @@ bool WxCustomCanvas::rotateEnabled() const
 int WxCustomCanvas::directionCode(const ArrowKeys& keys)
 {
     if (!keys.control) {
-        return 4;
+        return kNoTurn;
     }
     if (keys.up) {
         return 2;
@@ -108,7 +102,7 @@ int WxCustomCanvas::directionCode(const ArrowKeys& keys)
     if (keys.left) {
         return 0;
     }
-    return 4;
+    return kNoTurn;
 }
 
 ArrowKeys WxCustomCanvas::liveArrowKeys()
@@ -124,34 +118,61 @@ ArrowKeys WxCustomCanvas::liveArrowKeys()
     return keys;
 }
 
-float WxCustomCanvas::frameSeconds(int64_t startTime, int64_t& lastFrameTime, int64_t now)
+float WxCustomCanvas::frameSeconds(int64_t& lastFrameTime, int64_t now)
 {
-    const float since = static_cast<float>((lastFrameTime - startTime) / kNanosPerMilli) / kMillisPerSecond;
-    int64_t delta = 0;
-    if (since == 0.0f) {
-        lastFrameTime = now;
-        delta = lastFrameTime - startTime;
-    } else {
-        delta = now - lastFrameTime;
-        lastFrameTime = now;
-    }
-    return static_cast<float>(delta / kNanosPerMilli) / kMillisPerSecond;
+    const int64_t delta = now - lastFrameTime;
+    lastFrameTime = now;
+    return static_cast<float>(static_cast<double>(delta) / kNanosPerSecond);
 }
 
-void WxCustomCanvas::drawFrame()
+FrameCauses WxCustomCanvas::frameCauses(const ArrowKeys& keys) const
 {
-    if (frameFailed || wxGetApp().failed()) {
-        return;
+    FrameCauses causes;
+    causes.failed = frameFailed || wxGetApp().failed();
+    causes.held = loopHeld;
+    causes.emptyView = !VulkanSwapchain::hasArea(drawableExtent()) || wxGetApp().renderer->swapchainStale;
+    causes.shapeChanged = shapeChanged.load();
+    causes.frameRequested = frameRequested;
+    causes.turnKeyHeld = directionCode(keys) != kNoTurn;
+    causes.rotating = rotateEnabled();
+    causes.lighterShown = lighterShown;
+    return causes;
+}
+
+FrameAction WxCustomCanvas::step()
+{
+    const ArrowKeys keys = liveArrowKeys();
+    const FrameAction action = FrameDemand::decide(frameCauses(keys));
+    if (action == FrameAction::Sleep) {
+        viewMoving = false;
+        return action;
     }
-    const float dt = frameSeconds(startTime, lastFrameTime, clockNow());
-    const int direction = directionCode(liveArrowKeys());
+    // After a sleep the view starts turning now, not when the loop went to sleep.
+    const int64_t now = clockNow();
+    if (!viewMoving) {
+        lastFrameTime = now;
+    }
+    viewMoving = action == FrameAction::DrawAndContinue;
+    // A moving view is drawn with the lighter mesh; once it stops, the full mesh follows.
+    drawFrame(frameSeconds(lastFrameTime, now), directionCode(keys), viewMoving);
+    return action;
+}
+
+void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode, bool lighterMesh)
+{
+    frameRequested = false;
     Renderer& renderer = *wxGetApp().renderer;
     try {
-        renderer.buffers->updateTransforms(dt, direction);
-        renderer.commands->renderFrame();
+        // The new mesh first, so that this very frame shows the change.
         if (shapeChanged.load()) {
             renderer.rebuildGeometry();
             shapeChanged.store(false);
+        }
+        renderer.buffers->updateTransforms(elapsedSeconds, directionCode);
+        if (renderer.commands->renderFrame(lighterMesh)) {
+            lighterShown = lighterMesh;
+        } else {
+            frameRequested = true;
         }
     } catch (...) {
         failFrame(std::current_exception());
@@ -182,21 +203,24 @@ void WxCustomCanvas::markShapeChanged()
 
 void WxCustomCanvas::requestFrame()
 {
-    // The timer draws continuously for now; nothing to wake.
+    frameRequested = true;
+    wxWakeUpIdle();
 }
 
 void WxCustomCanvas::OnPaint(wxPaintEvent&)
 {
-    drawFrame();
+    // An expose: the window system wants the panel's content again.
+    frameRequested = true;
+    step();
 }
 
-void WxCustomCanvas::OnTimer(wxTimerEvent&)
+void WxCustomCanvas::OnIdle(wxIdleEvent& event)
 {
-    drawFrame();
-    // Re-armed only after the frame: a repeating timer that is always due would starve the
-    // toolkit's redraw, layout and idle work.
-    if (!frameFailed) {
-        timer->StartOnce(kFrameInterval);
+    event.Skip();
+    const FrameAction action = step();
+    // Idle events go on only while the view moves or a frame could not be drawn.
+    if (action == FrameAction::DrawAndContinue || (action == FrameAction::Draw && frameRequested)) {
+        event.RequestMore();
     }
 }
 
@@ -207,6 +231,7 @@ void WxCustomCanvas::OnResize(wxSizeEvent&)
         return;
     }
     wxGetApp().renderer->rebuildSwapchain();
+    requestFrame();
     const wxRect area(0, 0, size.x, size.y);
     Refresh(false, &area);
 }

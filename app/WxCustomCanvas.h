@@ -1,14 +1,13 @@
 #pragma once
 
+#include "app/FrameDemand.h"
 #include "render/RenderPanel.h"
 
 #include <wx/panel.h>
-#include <wx/timer.h>
 
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <string>
 
 // Which arrow keys are held, and Control.
@@ -20,13 +19,13 @@ struct ArrowKeys {
     bool left = false;
 };
 
-// The drawing panel: the window the renderer presents into, and the frame loop that turns the
-// view, draws and rebuilds the geometry after a shape change.
+// The drawing panel: the window the renderer presents into, and the frame loop that rebuilds the
+// geometry after a shape change, turns the view and draws. Frames are drawn on demand, from the
+// toolkit's idle and paint events: while nothing changes, the program sleeps.
 class WxCustomCanvas : public wxPanel, public RenderPanel {
 public:
-    // Milliseconds between the end of one frame and the start of the next.
-    static constexpr int kFrameInterval = 1;
-    static constexpr int kTimerId = 3;
+    // The direction code of no turn.
+    static constexpr int kNoTurn = 4;
 
     WxCustomCanvas(wxWindow* parent, const wxPoint& position, const wxSize& size, const wxString& name);
     ~WxCustomCanvas() override;
@@ -37,16 +36,19 @@ public:
 
     virtual void OnPaint(wxPaintEvent& event);
     virtual void OnResize(wxSizeEvent& event);
-    virtual void OnTimer(wxTimerEvent& event);
+    virtual void OnIdle(wxIdleEvent& event);
 
     // The record changed: the next frame rebuilds the mesh before it draws.
     void markShapeChanged();
     // Something on screen changed (the view, an option): a frame is wanted soon.
     void requestFrame();
 
-    // One frame: turn the view, draw, and rebuild the geometry if the shape changed. A failure
-    // is reported once, later, and stops the loop.
-    void drawFrame();
+    // What the loop knows now, with the keys as read.
+    FrameCauses frameCauses(const ArrowKeys& keys) const;
+
+    // One frame: rebuild the geometry if the shape changed, turn the view by the seconds given and
+    // draw, with the lighter mesh when asked. A failure is reported once, later, and stops the loop.
+    void drawFrame(float elapsedSeconds, int directionCode, bool lighterMesh);
 
     // Stops drawing and hands the first failure to the application's fatal-error path, with the
     // "Vulkan Error" box; later ones are dropped.
@@ -56,16 +58,26 @@ public:
     // 0 left, 1 right, 2 up, 3 down, 4 none: Up wins over Down, Down over Right, Right over Left.
     static int directionCode(const ArrowKeys& keys);
 
-    // Seconds, in whole milliseconds, that the frame at `now` advances the view; updates lastFrameTime.
-    static float frameSeconds(int64_t startTime, int64_t& lastFrameTime, int64_t now);
+    // Seconds, at the clock's full resolution, that the frame at `now` advances the view; updates
+    // lastFrameTime.
+    static float frameSeconds(int64_t& lastFrameTime, int64_t now);
 
-    int64_t startTime = 0;
+    // Nanoseconds of the steady clock at the previous frame of a moving view.
     int64_t lastFrameTime = 0;
     std::atomic<bool> shapeChanged{false};
-    std::unique_ptr<wxTimer> timer;
+    // A frame is wanted once: an option, an expose or a resize, or a frame that could not be drawn.
+    bool frameRequested = false;
+    // Whether the previous step of the loop drew a moving view: its clock runs on from that frame.
+    bool viewMoving = false;
+    // Whether the last frame drawn showed the lighter mesh.
+    bool lighterShown = false;
+    // Tests hold the loop to see what the controls mark before a frame clears it.
+    bool loopHeld = false;
     // Set by the first failing frame: nothing more is drawn.
     bool frameFailed = false;
 
 private:
     static ArrowKeys liveArrowKeys();
+    // Decides and, when something changed, draws; returns what was decided.
+    FrameAction step();
 };

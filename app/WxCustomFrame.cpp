@@ -365,6 +365,7 @@ void WxCustomFrame::OnToggle(wxCommandEvent& event)
         break;
     case kRotateId:
         rotateEnabled.store(!rotateEnabled.load());
+        canvas->requestFrame();
         break;
     default:
         break;

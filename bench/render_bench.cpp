@@ -1,11 +1,14 @@
 // Renderer benchmarks on the real stack (lavapipe). Run under a display, from anywhere:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/render_bench
-// Frame rate of the running drawing panel at an 800 x 600 extent beside vkcube's at the same size
-// and present mode, the geometry rebuild (the shape-change path), and resident memory across rebuilds.
+// Frame rate of the running drawing panel at an 800 x 600 extent while the view turns, beside
+// vkcube's at the same size and present mode; CPU use while nothing moves; the time from a shape
+// change to its frame; the geometry rebuild alone, and resident memory across rebuilds.
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "model/TeapotProperties.h"
+#include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
+#include "tests/support/PresentCounter.h"
 #include "tests/support/ShellHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -74,16 +78,6 @@ private:
     std::streambuf* saved;
 };
 
-long presentedFrames = 0;
-PFN_vkQueuePresentKHR realPresent = nullptr;
-
-// Counts the frames the panel presents; the entry point is a loaded pointer, so it can be wrapped.
-VkResult countingPresent(VkQueue queue, const VkPresentInfoKHR* info)
-{
-    ++presentedFrames;
-    return realPresent(queue, info);
-}
-
 long residentKilobytes()
 {
     std::ifstream status("/proc/self/status");
@@ -96,25 +90,90 @@ long residentKilobytes()
     return 0;
 }
 
-void BM_CanvasFrameRate(benchmark::State& state)
+double processCpuSeconds()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+}
+
+// Runs the frame loop for the measured time; reports its frame rate and CPU use. The harness's own
+// polling of its stop condition counts in the CPU use, so idle figures are an upper bound.
+void measureRunningLoop(benchmark::State& state)
 {
     ShellHarness& harness = shell();
-    realPresent = vkQueuePresentKHR;
-    vkQueuePresentKHR = &countingPresent;
+    PresentCounter presented;
     for (auto _ : state) {
-        presentedFrames = 0;
+        presented.reset();
+        const double cpuBefore = processCpuSeconds();
         const Clock::time_point start = Clock::now();
         harness.runFor(kMeasureMilliseconds);
         const double elapsed = secondsSince(start);
         state.SetIterationTime(elapsed);
-        state.counters["fps"] = static_cast<double>(presentedFrames) / elapsed;
+        state.counters["fps"] = static_cast<double>(presented.frames()) / elapsed;
+        state.counters["cpu_percent_of_core"] = 100.0 * (processCpuSeconds() - cpuBefore) / elapsed;
     }
-    vkQueuePresentKHR = realPresent;
+}
+
+// The view turning (the "Rotate" button), as drawn by the running frame loop.
+void BM_CanvasFrameRate(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    harness.frame().rotateEnabled.store(true);
+    harness.canvas().requestFrame();
+    measureRunningLoop(state);
+    harness.frame().rotateEnabled.store(false);
+    harness.canvas().requestFrame();
+    harness.runFor(kWarmUpMilliseconds);
     const VkExtent2D extent = harness.renderer.swapchain->swapChainExtent;
     state.counters["width"] = extent.width;
     state.counters["height"] = extent.height;
 }
 BENCHMARK(BM_CanvasFrameRate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Nothing moves: the loop should sleep, drawing no frame and using next to no CPU.
+void BM_IdleCpu(benchmark::State& state)
+{
+    shell().runFor(kWarmUpMilliseconds);
+    measureRunningLoop(state);
+}
+BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A slider step's path to the screen: the frame that finds the shape changed rebuilds the mesh and
+// draws it; timed until the GPU has finished that frame.
+void BM_EditToFrame(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    WxCustomCanvas& canvas = harness.canvas();
+    std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    const QuietConsole quiet;
+    canvas.loopHeld = true;
+    int step = 0;
+    for (auto _ : state) {
+        properties->heightScale.store(1.0f + 0.01f * static_cast<float>(step++ % 10));
+        canvas.shapeChanged.store(true);
+        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+        harness.renderer.commands->waitForFrames();
+    }
+    canvas.loopHeld = false;
+}
+BENCHMARK(BM_EditToFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame alone, full or lighter mesh, timed until the GPU has finished it: the edit-to-frame
+// time less the rebuild.
+void BM_OneFrame(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    WxCustomCanvas& canvas = harness.canvas();
+    const bool lighter = state.range(0) != 0;
+    canvas.loopHeld = true;
+    for (auto _ : state) {
+        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, lighter);
+        harness.renderer.commands->waitForFrames();
+    }
+    canvas.loopHeld = false;
+}
+BENCHMARK(BM_OneFrame)->ArgName("lighter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 double timeVkCube(int frames, int presentMode)
 {
@@ -148,7 +207,7 @@ BENCHMARK(BM_VkCubeFrameRate)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The shape-change path: wait for the device, generate the mesh, upload it, re-record.
+// The rebuild alone: wait for the frames in flight, generate the mesh, upload it.
 void BM_GeometryRebuild(benchmark::State& state)
 {
     ShellHarness& harness = shell();

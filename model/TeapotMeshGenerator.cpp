@@ -1,5 +1,6 @@
 #include "model/TeapotMeshGenerator.h"
 
+#include <array>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -27,22 +28,43 @@ constexpr std::size_t kBottomFanIndexCount = (kBottomPatchEnd - kBottomFirstPatc
 constexpr std::size_t kStripIndicesPerPatch = (kPointsPerPatch - 1) * 2 + 1;
 constexpr std::size_t kControlNetIndexCount = kPatchCount * kStripIndicesPerPatch;
 
-// Two triangles per grid cell: (r, c)-(r, c+1)-(r+1, c+1) and (r+1, c+1)-(r+1, c)-(r, c).
-std::vector<uint32_t> buildSurfaceIndices()
+// The grid lines the lighter surface keeps: every second one, and the last (the patch's edge).
+constexpr std::array<uint32_t, 11> kLighterGridLines{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, kGridSize - 1};
+
+// Two triangles per cell between consecutive grid lines: (r, c)-(r, c+1)-(r+1, c+1) and
+// (r+1, c+1)-(r+1, c)-(r, c), with r+1 and c+1 the next lines.
+template <std::size_t LineCount>
+std::vector<uint32_t> buildGridIndices(const std::array<uint32_t, LineCount>& lines)
 {
-    std::vector<uint32_t> indices(kPatchTriangleIndexCount);
-    std::size_t next = 0;
+    constexpr std::size_t kCells = (LineCount - 1) * (LineCount - 1);
+    std::vector<uint32_t> indices;
+    indices.reserve(kPatchCount * kCells * 6);
     for (uint32_t p = 0; p < kPatchCount; ++p) {
-        for (uint32_t r = 0; r < kQuadsPerRow; ++r) {
-            for (uint32_t c = 0; c < kQuadsPerRow; ++c) {
-                const uint32_t a = kVerticesPerPatch * p + kGridSize * r + c;
-                for (uint32_t index : {a, a + 1, a + kGridSize + 1, a + kGridSize + 1, a + kGridSize, a}) {
-                    indices[next++] = index;
+        for (std::size_t r = 0; r + 1 < LineCount; ++r) {
+            for (std::size_t c = 0; c + 1 < LineCount; ++c) {
+                const auto at = [p](uint32_t row, uint32_t column) { return kVerticesPerPatch * p + kGridSize * row + column; };
+                const uint32_t r0 = lines[r], r1 = lines[r + 1], c0 = lines[c], c1 = lines[c + 1];
+                for (uint32_t index : {at(r0, c0), at(r0, c1), at(r1, c1), at(r1, c1), at(r1, c0), at(r0, c0)}) {
+                    indices.push_back(index);
                 }
             }
         }
     }
     return indices;
+}
+
+std::array<uint32_t, kGridSize> allGridLines()
+{
+    std::array<uint32_t, kGridSize> lines{};
+    for (uint32_t i = 0; i < kGridSize; ++i) {
+        lines[i] = i;
+    }
+    return lines;
+}
+
+std::vector<uint32_t> buildSurfaceIndices()
+{
+    return buildGridIndices(allGridLines());
 }
 
 Vertex bottomCentre(const std::vector<Vertex>& surfaceVertices)
@@ -143,4 +165,12 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
     indexLists[kControlNetList] = std::move(controlNetIndices);
     vertexLists[kSurfaceList] = std::move(surfaceVertices);
     indexLists[kSurfaceList] = std::move(surfaceIndices);
+}
+
+std::vector<uint32_t> buildLighterSurfaceIndices(const std::vector<uint32_t>& surfaceIndices)
+{
+    std::vector<uint32_t> indices = buildGridIndices(kLighterGridLines);
+    indices.insert(indices.end(), surfaceIndices.begin() + static_cast<std::ptrdiff_t>(kPatchTriangleIndexCount),
+                   surfaceIndices.end());
+    return indices;
 }

@@ -57,15 +57,25 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     commands->createCommandPool();
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
+    commands->createPresentSemaphores();
     texture->createTextureImage();
     texture->createTextureImageView();
     texture->createTextureSampler();
+    commands->createFrames();
+    buffers->createUniformBuffers();
+    buffers->createDescriptorPool();
+    buffers->createDescriptorSets();
     createGeometry();
     initialised = true;
 }
 
 void Renderer::rebuildSwapchain()
 {
+    // A swapchain never has an empty extent: until the panel has an area again, nothing is drawn.
+    swapchainStale = !swapchain->hasDrawableArea();
+    if (swapchainStale) {
+        return;
+    }
     checkVulkan(vkDeviceWaitIdle(device->device), "vkDeviceWaitIdle");
     swapchain->createSwapChain();
     swapchain->createImageViews();
@@ -75,12 +85,13 @@ void Renderer::rebuildSwapchain()
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
-    commands->createCommandBuffers();
+    commands->createPresentSemaphores();
 }
 
 void Renderer::rebuildGeometry()
 {
-    checkVulkan(vkDeviceWaitIdle(device->device), "vkDeviceWaitIdle");
+    // Only the frames in flight read the old buffers; the rest of the device may go on.
+    commands->waitForFrames();
     createGeometry();
 }
 
@@ -89,11 +100,6 @@ void Renderer::createGeometry()
     generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();
-    buffers->createUniformBuffer();
-    buffers->createDescriptorPool();
-    buffers->createDescriptorSet();
-    commands->createCommandBuffers();
-    commands->createSemaphores();
 }
 
 void Renderer::exportCollada()

@@ -28,13 +28,14 @@ public:
     // The whole initialisation, surface made from the panel's window; throws on the first failure.
     void initRenderer(RenderPanel& drawingPanel);
 
-    // Rebuilds the swapchain and everything sized by it or made from its images.
+    // Rebuilds the swapchain and everything sized by it or made from its images; when the panel
+    // has no area, marks the swapchain stale instead and leaves it as it is.
     void rebuildSwapchain();
 
-    // Waits for the GPU, regenerates the mesh and rebuilds the geometry objects that draw it.
+    // Waits for the frames in flight, regenerates the mesh and uploads it.
     void rebuildGeometry();
 
-    // The mesh and everything made from it: buffers, descriptors, command buffers and semaphores.
+    // The mesh and the vertex and index buffers made from it.
     void createGeometry();
 
     // Writes the current surface mesh to kExportPath as COLLADA; throws std::runtime_error with the
@@ -54,6 +55,8 @@ public:
     VulkanTexture* texture;
     VulkanInstance* instance;
     bool initialised = false;
+    // The swapchain no longer fits the panel, which had no area when it was due for a rebuild.
+    bool swapchainStale = false;
     WxCustomApp* app = nullptr;
     // Held, never enabled: validation is switched on from outside (VK_INSTANCE_LAYERS).
     std::vector<const char*> validationLayers;

@@ -1,5 +1,6 @@
 #include "render/VulkanBuffers.h"
 
+#include "model/TeapotMeshGenerator.h"
 #include "render/RenderPanel.h"
 #include "render/Renderer.h"
 #include "render/VulkanCheck.h"
@@ -167,33 +168,38 @@ void VulkanBuffers::copyBuffer(VkBuffer source, VkBuffer destination, VkDeviceSi
 }
 
 template <typename Element>
+void VulkanBuffers::uploadList(const std::vector<Element>& list, VkBufferUsageFlags usage, VkAccessFlags readerAccess,
+                               VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory)
+{
+    const VulkanHandle<VkDevice>& device = renderer->device->device;
+    const VkDeviceSize size = list.size() * sizeof(Element);
+
+    VulkanHandle<VkBuffer> stagingBuffer(device, &vkDestroyBuffer);
+    VulkanHandle<VkDeviceMemory> stagingMemory(device, &vkFreeMemory);
+    createBuffer(size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+                 VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, stagingBuffer, stagingMemory);
+
+    buffer.bind(device, &vkDestroyBuffer);
+    memory.bind(device, &vkFreeMemory);
+    createBuffer(size, VK_BUFFER_USAGE_TRANSFER_DST_BIT | usage, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, buffer, memory);
+
+    void* mapped = nullptr;
+    checkVulkan(vkMapMemory(device, stagingMemory, 0, size, 0, &mapped), "vkMapMemory");
+    std::memcpy(mapped, list.data(), static_cast<std::size_t>(size));
+    vkUnmapMemory(device, stagingMemory);
+
+    copyBuffer(stagingBuffer, buffer, size, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, readerAccess);
+}
+
+template <typename Element>
 void VulkanBuffers::uploadLists(const std::array<std::vector<Element>, 2>& lists, VkBufferUsageFlags usage,
                                 VkAccessFlags readerAccess, std::array<VulkanHandle<VkBuffer>, 2>& buffers,
                                 std::array<VulkanHandle<VkDeviceMemory>, 2>& memory)
 {
-    const VulkanHandle<VkDevice>& device = renderer->device->device;
     // Without a control net only the surface is uploaded; slot 1 keeps its previous buffer.
     const std::size_t listCount = lists[1].empty() ? 1 : 2;
     for (std::size_t i = 0; i < listCount; ++i) {
-        const VkDeviceSize size = lists[i].size() * sizeof(Element);
-
-        VulkanHandle<VkBuffer> stagingBuffer(device, &vkDestroyBuffer);
-        VulkanHandle<VkDeviceMemory> stagingMemory(device, &vkFreeMemory);
-        createBuffer(size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
-                     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, stagingBuffer,
-                     stagingMemory);
-
-        buffers[i].bind(device, &vkDestroyBuffer);
-        memory[i].bind(device, &vkFreeMemory);
-        createBuffer(size, VK_BUFFER_USAGE_TRANSFER_DST_BIT | usage, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, buffers[i],
-                     memory[i]);
-
-        void* mapped = nullptr;
-        checkVulkan(vkMapMemory(device, stagingMemory, 0, size, 0, &mapped), "vkMapMemory");
-        std::memcpy(mapped, lists[i].data(), static_cast<std::size_t>(size));
-        vkUnmapMemory(device, stagingMemory);
-
-        copyBuffer(stagingBuffer, buffers[i], size, VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, readerAccess);
+        uploadList(lists[i], usage, readerAccess, buffers[i], memory[i]);
     }
 }
 
@@ -207,20 +213,28 @@ void VulkanBuffers::createIndexBuffers()
 {
     uploadLists(indexLists, VK_BUFFER_USAGE_INDEX_BUFFER_BIT, VK_ACCESS_INDEX_READ_BIT, indexBuffers,
                 indexBufferMemory);
+    // The surface's index list is the same for every shape, and so is its lighter one.
+    if (lighterSurfaceIndexBuffer != VK_NULL_HANDLE) {
+        return;
+    }
+    lighterSurfaceIndices = buildLighterSurfaceIndices(indexLists[kSurfaceList]);
+    uploadList(lighterSurfaceIndices, VK_BUFFER_USAGE_INDEX_BUFFER_BIT, VK_ACCESS_INDEX_READ_BIT,
+               lighterSurfaceIndexBuffer, lighterSurfaceIndexMemory);
 }
 
-void VulkanBuffers::createUniformBuffer()
+void VulkanBuffers::createUniformBuffers()
 {
     const VulkanHandle<VkDevice>& device = renderer->device->device;
-    uniformStagingBuffer.bind(device, &vkDestroyBuffer);
-    uniformStagingBufferMemory.bind(device, &vkFreeMemory);
-    uniformBuffer.bind(device, &vkDestroyBuffer);
-    uniformBufferMemory.bind(device, &vkFreeMemory);
-    createBuffer(sizeof(UniformBlock), VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
-                 VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, uniformStagingBuffer,
-                 uniformStagingBufferMemory);
-    createBuffer(sizeof(UniformBlock), VK_BUFFER_USAGE_TRANSFER_DST_BIT | VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
-                 VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, uniformBuffer, uniformBufferMemory);
+    for (FrameInFlight& frame : renderer->commands->frames) {
+        frame.uniformBuffer.bind(device, &vkDestroyBuffer);
+        frame.uniformMemory.bind(device, &vkFreeMemory);
+        createBuffer(sizeof(UniformBlock), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
+                     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, frame.uniformBuffer,
+                     frame.uniformMemory);
+        void* mapped = nullptr;
+        checkVulkan(vkMapMemory(device, frame.uniformMemory, 0, sizeof(UniformBlock), 0, &mapped), "vkMapMemory");
+        frame.mappedUniform = static_cast<UniformBlock*>(mapped);
+    }
 }
 
 void VulkanBuffers::createDescriptorSetLayout()
@@ -248,53 +262,51 @@ void VulkanBuffers::createDescriptorSetLayout()
 
 void VulkanBuffers::createDescriptorPool()
 {
-    const VkDescriptorPoolSize poolSizes[] = {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 1},
-                                              {VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1}};
+    constexpr auto kSets = static_cast<uint32_t>(VulkanCommands::kFramesInFlight);
+    const VkDescriptorPoolSize poolSizes[] = {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, kSets},
+                                              {VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, kSets}};
     VkDescriptorPoolCreateInfo poolInfo{};
     poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
     poolInfo.poolSizeCount = 2;
     poolInfo.pPoolSizes = poolSizes;
-    poolInfo.maxSets = 1;
+    poolInfo.maxSets = kSets;
 
     const VulkanHandle<VkDevice>& device = renderer->device->device;
-    // Destroying the previous pool frees the set allocated from it.
     descriptorPool.bind(device, &vkDestroyDescriptorPool);
-    descriptorSet = VK_NULL_HANDLE;
-    checkVulkan(vkCreateDescriptorPool(device, &poolInfo, nullptr, descriptorPool.replace()),
-                "vkCreateDescriptorPool", "failed to create descriptor pool!");
+    checkVulkan(vkCreateDescriptorPool(device, &poolInfo, nullptr, descriptorPool.replace()), "vkCreateDescriptorPool");
 }
 
-void VulkanBuffers::createDescriptorSet()
+void VulkanBuffers::createDescriptorSets()
 {
     const VulkanHandle<VkDevice>& device = renderer->device->device;
     const VkDescriptorSetLayout layout = descriptorSetLayout;
-    VkDescriptorSetAllocateInfo allocInfo{};
-    allocInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
-    allocInfo.descriptorPool = descriptorPool;
-    allocInfo.descriptorSetCount = 1;
-    allocInfo.pSetLayouts = &layout;
-    checkVulkan(vkAllocateDescriptorSets(device, &allocInfo, &descriptorSet),
-                "vkAllocateDescriptorSets", "failed to allocate descriptor set!");
-
-    const VkDescriptorBufferInfo bufferInfo{uniformBuffer, 0, sizeof(UniformBlock)};
     const VulkanTexture& texture = *renderer->texture;
     const VkDescriptorImageInfo imageInfo{texture.textureSampler, texture.textureImageView,
                                           VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    for (FrameInFlight& frame : renderer->commands->frames) {
+        VkDescriptorSetAllocateInfo allocInfo{};
+        allocInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
+        allocInfo.descriptorPool = descriptorPool;
+        allocInfo.descriptorSetCount = 1;
+        allocInfo.pSetLayouts = &layout;
+        checkVulkan(vkAllocateDescriptorSets(device, &allocInfo, &frame.descriptorSet), "vkAllocateDescriptorSets");
 
-    VkWriteDescriptorSet writes[2]{};
-    writes[0].sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-    writes[0].dstSet = descriptorSet;
-    writes[0].dstBinding = 0;
-    writes[0].descriptorCount = 1;
-    writes[0].descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
-    writes[0].pBufferInfo = &bufferInfo;
-    writes[1].sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-    writes[1].dstSet = descriptorSet;
-    writes[1].dstBinding = 1;
-    writes[1].descriptorCount = 1;
-    writes[1].descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
-    writes[1].pImageInfo = &imageInfo;
-    vkUpdateDescriptorSets(device, 2, writes, 0, nullptr);
+        const VkDescriptorBufferInfo bufferInfo{frame.uniformBuffer, 0, sizeof(UniformBlock)};
+        VkWriteDescriptorSet writes[2]{};
+        writes[0].sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+        writes[0].dstSet = frame.descriptorSet;
+        writes[0].dstBinding = 0;
+        writes[0].descriptorCount = 1;
+        writes[0].descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
+        writes[0].pBufferInfo = &bufferInfo;
+        writes[1].sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+        writes[1].dstSet = frame.descriptorSet;
+        writes[1].dstBinding = 1;
+        writes[1].descriptorCount = 1;
+        writes[1].descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
+        writes[1].pImageInfo = &imageInfo;
+        vkUpdateDescriptorSets(device, 2, writes, 0, nullptr);
+    }
 }
 
 float VulkanBuffers::turnAngle(float angle, float step)
@@ -340,14 +352,9 @@ void VulkanBuffers::updateTransforms(float elapsedSeconds, int directionCode)
 {
     const bool rotateEnabled = renderer->panel != nullptr && renderer->panel->rotateEnabled();
     turnView(rotationY, rotationZ, kTurnRate * elapsedSeconds, directionCode, rotateEnabled);
-    const UniformBlock block = transformsFor(rotationY, rotationZ, renderer->swapchain->swapChainExtent);
+}
 
-    const VulkanHandle<VkDevice>& device = renderer->device->device;
-    void* mapped = nullptr;
-    vkMapMemory(device, uniformStagingBufferMemory, 0, sizeof(UniformBlock), 0, &mapped);
-    std::memcpy(mapped, &block, sizeof(UniformBlock));
-    vkUnmapMemory(device, uniformStagingBufferMemory);
-
-    copyBuffer(uniformStagingBuffer, uniformBuffer, sizeof(UniformBlock), VK_PIPELINE_STAGE_VERTEX_SHADER_BIT,
-               VK_ACCESS_UNIFORM_READ_BIT);
+void VulkanBuffers::writeTransforms(UniformBlock& block) const
+{
+    block = transformsFor(rotationY, rotationZ, renderer->swapchain->swapChainExtent);
 }

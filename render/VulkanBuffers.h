@@ -8,8 +8,9 @@
 
 class Renderer;
 
-// The mesh on both sides (lists in memory, device-local buffers), the uniform block with the
-// view's turning angles, and the descriptor objects that hand the block and the texture to the shaders.
+// The mesh on both sides (lists in memory, device-local buffers), the view's turning angles and the
+// uniform blocks of the frames in flight, and the descriptor objects that hand a block and the
+// texture to the shaders.
 class VulkanBuffers {
 public:
     // Degrees per second the view turns while a turn is asked for.
@@ -20,12 +21,16 @@ public:
     void createDescriptorSetLayout();
     void createVertexBuffers();
     void createIndexBuffers();
-    void createUniformBuffer();
+    // A persistently mapped uniform block per frame in flight.
+    void createUniformBuffers();
     void createDescriptorPool();
-    void createDescriptorSet();
+    // A descriptor set per frame in flight: its own uniform block, the shared texture.
+    void createDescriptorSets();
 
-    // Turns the view by the elapsed seconds in the direction asked for and uploads the matrices.
+    // Turns the view by the elapsed seconds in the direction asked for.
     void updateTransforms(float elapsedSeconds, int directionCode);
+    // The matrices of the current view for the current swapchain extent, into a frame's block.
+    void writeTransforms(UniformBlock& block) const;
 
     void createBuffer(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags properties,
                       VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory) const;
@@ -47,15 +52,17 @@ public:
     std::array<VulkanHandle<VkDeviceMemory>, 2> vertexBufferMemory;
     std::array<VulkanHandle<VkBuffer>, 2> indexBuffers;
     std::array<VulkanHandle<VkDeviceMemory>, 2> indexBufferMemory;
+    // The surface's lighter index list, drawn while the view moves.
+    std::vector<uint32_t> lighterSurfaceIndices;
+    VulkanHandle<VkBuffer> lighterSurfaceIndexBuffer;
+    VulkanHandle<VkDeviceMemory> lighterSurfaceIndexMemory;
     VulkanHandle<VkDescriptorSetLayout> descriptorSetLayout;
-    VulkanHandle<VkBuffer> uniformStagingBuffer;
-    VulkanHandle<VkDeviceMemory> uniformStagingBufferMemory;
-    VulkanHandle<VkBuffer> uniformBuffer;
-    VulkanHandle<VkDeviceMemory> uniformBufferMemory;
     VulkanHandle<VkDescriptorPool> descriptorPool;
-    VkDescriptorSet descriptorSet = VK_NULL_HANDLE;
 
 private:
+    template <typename Element>
+    void uploadList(const std::vector<Element>& list, VkBufferUsageFlags usage, VkAccessFlags readerAccess,
+                    VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory);
     template <typename Element>
     void uploadLists(const std::array<std::vector<Element>, 2>& lists, VkBufferUsageFlags usage,
                      VkAccessFlags readerAccess, std::array<VulkanHandle<VkBuffer>, 2>& buffers,

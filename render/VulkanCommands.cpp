@@ -7,12 +7,33 @@
 #include "render/VulkanPipeline.h"
 #include "render/VulkanSwapchain.h"
 
-#include <limits>
 #include <stdexcept>
 
 namespace {
 
-constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
+// Long enough for any image the presentation engine is about to give back; short enough that a
+// stuck presentation engine leaves the window responsive (the frame is tried again later).
+constexpr uint64_t kAcquireTimeout = 100'000'000; // nanoseconds
+// A frame's own GPU work ends long before this unless the device is lost.
+constexpr uint64_t kFrameFenceTimeout = 10'000'000'000; // nanoseconds
+
+VkSemaphoreCreateInfo semaphoreInfo()
+{
+    VkSemaphoreCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO;
+    return info;
+}
+
+// Waits for frames' fences. A frame still running after kFrameFenceTimeout means a lost device, so the
+// timeout is a failure here, not a result to go on from.
+void waitForFences(VkDevice device, uint32_t count, const VkFence* fences)
+{
+    const VkResult waited = vkWaitForFences(device, count, fences, VK_TRUE, kFrameFenceTimeout);
+    if (waited == VK_TIMEOUT) {
+        throw std::runtime_error("vkWaitForFences failed: VK_TIMEOUT");
+    }
+    checkVulkan(waited, "vkWaitForFences");
+}
 
 } // namespace
 
@@ -25,9 +46,11 @@ void VulkanCommands::createCommandPool()
 
     VkCommandPoolCreateInfo poolInfo{};
     poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
+    // Each frame in flight records its command buffer afresh.
+    poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
     poolInfo.queueFamilyIndex = static_cast<uint32_t>(device.findQueueFamilyPair(device.physicalDevice).graphicsFamily);
-    checkVulkan(vkCreateCommandPool(device.device, &poolInfo, nullptr, commandPool.replace()),
-                "vkCreateCommandPool", "failed to create command pool!");
+    checkVulkan(vkCreateCommandPool(device.device, &poolInfo, nullptr, commandPool.replace()), "vkCreateCommandPool",
+                "failed to create command pool!");
 }
 
 void VulkanCommands::createFramebuffers()
@@ -52,40 +75,54 @@ void VulkanCommands::createFramebuffers()
     }
 }
 
-void VulkanCommands::createCommandBuffers()
+void VulkanCommands::createPresentSemaphores()
 {
     const VulkanHandle<VkDevice>& device = renderer->device->device;
-    if (!commandBuffers.empty()) {
-        vkFreeCommandBuffers(device, commandPool, static_cast<uint32_t>(commandBuffers.size()),
-                             commandBuffers.data());
-        commandBuffers.clear();
+    renderFinished.clear();
+    renderFinished.resize(renderer->swapchain->swapChainImages.size());
+    const VkSemaphoreCreateInfo info = semaphoreInfo();
+    for (VulkanHandle<VkSemaphore>& semaphore : renderFinished) {
+        semaphore.bind(device, &vkDestroySemaphore);
+        checkVulkan(vkCreateSemaphore(device, &info, nullptr, semaphore.replace()), "vkCreateSemaphore",
+                    "failed to create semaphores!");
     }
+}
 
-    commandBuffers.resize(swapChainFramebuffers.size());
+void VulkanCommands::createFrames()
+{
+    const VulkanHandle<VkDevice>& device = renderer->device->device;
+    const VkSemaphoreCreateInfo acquireInfo = semaphoreInfo();
+    VkFenceCreateInfo fenceInfo{};
+    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    // Signalled, so that the first use of each frame does not wait for a frame that never ran.
+    fenceInfo.flags = VK_FENCE_CREATE_SIGNALED_BIT;
     VkCommandBufferAllocateInfo allocInfo{};
     allocInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
     allocInfo.commandPool = commandPool;
     allocInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocInfo.commandBufferCount = static_cast<uint32_t>(commandBuffers.size());
-    const VkResult allocated = vkAllocateCommandBuffers(device, &allocInfo, commandBuffers.data());
-    if (allocated != VK_SUCCESS) {
-        commandBuffers.clear();
-        checkVulkan(allocated, "vkAllocateCommandBuffers", "failed to allocate command buffers!");
-    }
-    for (std::size_t i = 0; i < commandBuffers.size(); ++i) {
-        recordCommandBuffer(i);
+    allocInfo.commandBufferCount = 1;
+
+    for (FrameInFlight& frame : frames) {
+        checkVulkan(vkAllocateCommandBuffers(device, &allocInfo, &frame.commandBuffer), "vkAllocateCommandBuffers",
+                    "failed to allocate command buffers!");
+        frame.imageAvailable.bind(device, &vkDestroySemaphore);
+        checkVulkan(vkCreateSemaphore(device, &acquireInfo, nullptr, frame.imageAvailable.replace()),
+                    "vkCreateSemaphore", "failed to create semaphores!");
+        frame.finished.bind(device, &vkDestroyFence);
+        checkVulkan(vkCreateFence(device, &fenceInfo, nullptr, frame.finished.replace()), "vkCreateFence");
     }
 }
 
-void VulkanCommands::recordCommandBuffer(std::size_t index) const
+void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const
 {
     const VulkanSwapchain& swapchain = *renderer->swapchain;
     const VulkanBuffers& buffers = *renderer->buffers;
-    VkCommandBuffer commandBuffer = commandBuffers[index];
+    VkCommandBuffer commandBuffer = frame.commandBuffer;
 
+    checkVulkan(vkResetCommandBuffer(commandBuffer, 0), "vkResetCommandBuffer");
     VkCommandBufferBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-    beginInfo.flags = VK_COMMAND_BUFFER_USAGE_SIMULTANEOUS_USE_BIT;
+    beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
     checkVulkan(vkBeginCommandBuffer(commandBuffer, &beginInfo), "vkBeginCommandBuffer",
                 "failed to begin recording command buffer!");
 
@@ -95,7 +132,7 @@ void VulkanCommands::recordCommandBuffer(std::size_t index) const
     VkRenderPassBeginInfo renderPassInfo{};
     renderPassInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     renderPassInfo.renderPass = renderer->surfacePipeline->renderPass;
-    renderPassInfo.framebuffer = swapChainFramebuffers[index];
+    renderPassInfo.framebuffer = swapChainFramebuffers[imageIndex];
     renderPassInfo.renderArea = {{0, 0}, swapchain.swapChainExtent};
     renderPassInfo.clearValueCount = 2;
     renderPassInfo.pClearValues = clearValues;
@@ -109,51 +146,66 @@ void VulkanCommands::recordCommandBuffer(std::size_t index) const
         if (vertexBuffer == VK_NULL_HANDLE) {
             continue; // nothing was ever uploaded into this slot (a hidden net from the start)
         }
+        const bool lighter = lighterSurface && list == kSurfaceList;
+        const VkBuffer indexBuffer = lighter ? buffers.lighterSurfaceIndexBuffer : buffers.indexBuffers[list];
+        const std::size_t indexCount = lighter ? buffers.lighterSurfaceIndices.size() : buffers.indexLists[list].size();
         const VkDeviceSize offset = 0;
         vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.graphicsPipeline);
         vkCmdBindVertexBuffers(commandBuffer, 0, 1, &vertexBuffer, &offset);
-        vkCmdBindIndexBuffer(commandBuffer, buffers.indexBuffers[list], 0, VK_INDEX_TYPE_UINT32);
+        vkCmdBindIndexBuffer(commandBuffer, indexBuffer, 0, VK_INDEX_TYPE_UINT32);
         vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.pipelineLayout, 0, 1,
-                                &buffers.descriptorSet, 0, nullptr);
-        vkCmdDrawIndexed(commandBuffer, static_cast<uint32_t>(buffers.indexLists[list].size()), 1, 0, 0, 0);
+                                &frame.descriptorSet, 0, nullptr);
+        vkCmdDrawIndexed(commandBuffer, static_cast<uint32_t>(indexCount), 1, 0, 0, 0);
     }
 
     vkCmdEndRenderPass(commandBuffer);
     checkVulkan(vkEndCommandBuffer(commandBuffer), "vkEndCommandBuffer", "failed to record command buffer!");
 }
 
-void VulkanCommands::createSemaphores()
+bool VulkanCommands::renderFrame(bool lighterSurface)
 {
-    const VulkanHandle<VkDevice>& device = renderer->device->device;
-    acquiredSemaphore.bind(device, &vkDestroySemaphore);
-    renderedSemaphore.bind(device, &vkDestroySemaphore);
-
-    VkSemaphoreCreateInfo semaphoreInfo{};
-    semaphoreInfo.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO;
-    for (VulkanHandle<VkSemaphore>* semaphore : {&acquiredSemaphore, &renderedSemaphore}) {
-        checkVulkan(vkCreateSemaphore(device, &semaphoreInfo, nullptr, semaphore->replace()), "vkCreateSemaphore",
-                    "failed to create semaphores!");
+    if (renderer->swapchainStale) {
+        renderer->rebuildSwapchain();
+        if (renderer->swapchainStale) {
+            return false;
+        }
     }
-}
-
-void VulkanCommands::renderFrame()
-{
-    const VulkanDevice& device = *renderer->device;
-    const VkSwapchainKHR swapChain = renderer->swapchain->swapChain;
+    const VulkanHandle<VkDevice>& device = renderer->device->device;
+    FrameInFlight& frame = frames[currentFrame];
+    const VkFence finished = frame.finished;
+    waitForFences(device, 1, &finished);
 
     uint32_t imageIndex = 0;
-    const VkResult acquired =
-        vkAcquireNextImageKHR(device.device, swapChain, kNoTimeout, acquiredSemaphore, VK_NULL_HANDLE, &imageIndex);
+    const VkResult acquired = vkAcquireNextImageKHR(device, renderer->swapchain->swapChain, kAcquireTimeout,
+                                                    frame.imageAvailable, VK_NULL_HANDLE, &imageIndex);
+    if (acquired == VK_TIMEOUT || acquired == VK_NOT_READY) {
+        return false;
+    }
     if (acquired == VK_ERROR_OUT_OF_DATE_KHR) {
         renderer->rebuildSwapchain();
-        return;
+        return false;
     }
-    if (acquired != VK_SUCCESS && acquired != VK_SUBOPTIMAL_KHR) {
-        throw std::runtime_error("failed to acquire swap chain image!");
+    if (acquired != VK_SUBOPTIMAL_KHR) {
+        checkVulkan(acquired, "vkAcquireNextImageKHR");
     }
 
-    const VkSemaphore waitSemaphore = acquiredSemaphore;
-    const VkSemaphore signalSemaphore = renderedSemaphore;
+    // Reset only now that the frame is sure to be submitted: a fence left unsignalled would
+    // make the next wait on it last forever.
+    checkVulkan(vkResetFences(device, 1, &finished), "vkResetFences");
+    renderer->buffers->writeTransforms(*frame.mappedUniform);
+    recordCommandBuffer(frame, imageIndex, lighterSurface);
+    submit(frame, imageIndex);
+    currentFrame = (currentFrame + 1) % kFramesInFlight;
+    if (!present(imageIndex) || acquired == VK_SUBOPTIMAL_KHR) {
+        renderer->rebuildSwapchain();
+    }
+    return true;
+}
+
+void VulkanCommands::submit(const FrameInFlight& frame, uint32_t imageIndex) const
+{
+    const VkSemaphore waitSemaphore = frame.imageAvailable;
+    const VkSemaphore signalSemaphore = renderFinished[imageIndex];
     const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
     VkSubmitInfo submitInfo{};
     submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
@@ -161,26 +213,38 @@ void VulkanCommands::renderFrame()
     submitInfo.pWaitSemaphores = &waitSemaphore;
     submitInfo.pWaitDstStageMask = &waitStage;
     submitInfo.commandBufferCount = 1;
-    submitInfo.pCommandBuffers = &commandBuffers[imageIndex];
+    submitInfo.pCommandBuffers = &frame.commandBuffer;
     submitInfo.signalSemaphoreCount = 1;
     submitInfo.pSignalSemaphores = &signalSemaphore;
-    if (vkQueueSubmit(device.graphicsQueue, 1, &submitInfo, VK_NULL_HANDLE) != VK_SUCCESS) {
-        throw std::runtime_error("failed to submit draw command buffer!");
-    }
+    checkVulkan(vkQueueSubmit(renderer->device->graphicsQueue, 1, &submitInfo, frame.finished), "vkQueueSubmit");
+}
 
+bool VulkanCommands::present(uint32_t imageIndex) const
+{
+    const VkSemaphore waitSemaphore = renderFinished[imageIndex];
+    const VkSwapchainKHR swapChain = renderer->swapchain->swapChain;
     VkPresentInfoKHR presentInfo{};
     presentInfo.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
     presentInfo.waitSemaphoreCount = 1;
-    presentInfo.pWaitSemaphores = &signalSemaphore;
+    presentInfo.pWaitSemaphores = &waitSemaphore;
     presentInfo.swapchainCount = 1;
     presentInfo.pSwapchains = &swapChain;
     presentInfo.pImageIndices = &imageIndex;
-    const VkResult presented = vkQueuePresentKHR(device.presentQueue, &presentInfo);
+    const VkResult presented = vkQueuePresentKHR(renderer->device->presentQueue, &presentInfo);
     if (presented == VK_ERROR_OUT_OF_DATE_KHR || presented == VK_SUBOPTIMAL_KHR) {
-        renderer->rebuildSwapchain();
-    } else if (presented != VK_SUCCESS) {
-        throw std::runtime_error("failed to present swap chain image!");
+        return false;
     }
+    checkVulkan(presented, "vkQueuePresentKHR");
+    return true;
+}
+
+void VulkanCommands::waitForFrames() const
+{
+    std::array<VkFence, kFramesInFlight> fences{};
+    for (std::size_t i = 0; i < kFramesInFlight; ++i) {
+        fences[i] = frames[i].finished;
+    }
+    waitForFences(renderer->device->device, static_cast<uint32_t>(fences.size()), fences.data());
 }
 
 VkCommandBuffer VulkanCommands::beginOneShotCommands() const

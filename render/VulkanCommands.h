@@ -1,24 +1,39 @@
 #pragma once
 
+#include "render/FrameInFlight.h"
 #include "render/VulkanHandle.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 class Renderer;
 
-// The command pool, one framebuffer and pre-recorded command buffer per swapchain image, the
-// frame semaphores, and single-use command buffers for uploads and layout changes.
+// The command pool, one framebuffer and present semaphore per swapchain image, the frames in
+// flight, and single-use command buffers for uploads and layout changes.
 class VulkanCommands {
 public:
+    // The CPU records one frame while the GPU draws the one before.
+    static constexpr std::size_t kFramesInFlight = 2;
+
     explicit VulkanCommands(Renderer* renderer);
 
     void createCommandPool();
     void createFramebuffers();
-    void createCommandBuffers();
-    void createSemaphores();
+    // A semaphore per swapchain image: presenting waits on the one of the image it shows.
+    void createPresentSemaphores();
+    // Command buffers, acquire semaphores and fences of the frames in flight (the uniform blocks
+    // are the buffers stage's).
+    void createFrames();
 
-    // Acquires an image, submits its command buffer and presents it; rebuilds an outdated swapchain.
-    void renderFrame();
+    // Draws one frame, with the lighter surface when asked, into the next swapchain image and
+    // presents it; rebuilds an outdated swapchain. False when no frame was drawn (no image within
+    // the acquire timeout, or a swapchain that waits for the panel to have an area): the caller
+    // tries again later.
+    bool renderFrame(bool lighterSurface);
+
+    // Waits until the GPU has finished every frame in flight, so that what they read can go.
+    void waitForFrames() const;
 
     VkCommandBuffer beginOneShotCommands() const;
     // Submits, waits until the graphics queue is idle and frees the command buffer.
@@ -26,11 +41,14 @@ public:
 
     Renderer* renderer;
     std::vector<VulkanHandle<VkFramebuffer>> swapChainFramebuffers;
+    std::vector<VulkanHandle<VkSemaphore>> renderFinished;
     VulkanHandle<VkCommandPool> commandPool;
-    std::vector<VkCommandBuffer> commandBuffers;
-    VulkanHandle<VkSemaphore> acquiredSemaphore;
-    VulkanHandle<VkSemaphore> renderedSemaphore;
+    std::array<FrameInFlight, kFramesInFlight> frames;
+    std::size_t currentFrame = 0;
 
 private:
-    void recordCommandBuffer(std::size_t index) const;
+    void recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const;
+    void submit(const FrameInFlight& frame, uint32_t imageIndex) const;
+    // False when the presentation engine found the swapchain outdated.
+    bool present(uint32_t imageIndex) const;
 };

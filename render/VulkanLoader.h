@@ -86,7 +86,12 @@
     X(vkCmdCopyBuffer)                           \
     X(vkCmdCopyImage)                            \
     X(vkCreateSemaphore)                         \
-    X(vkDestroySemaphore)
+    X(vkDestroySemaphore)                        \
+    X(vkCreateFence)                             \
+    X(vkDestroyFence)                            \
+    X(vkWaitForFences)                           \
+    X(vkResetFences)                             \
+    X(vkResetCommandBuffer)
 
 #define KW_DECLARE_VULKAN_FUNCTION(name) extern PFN_##name name;
 extern PFN_vkGetInstanceProcAddr vkGetInstanceProcAddr;

@@ -113,6 +113,23 @@ VkExtent2D VulkanSwapchain::pickSwapExtent(const VkSurfaceCapabilitiesKHR& capab
     return chooseSwapExtent(capabilities, panelExtent);
 }
 
+bool VulkanSwapchain::hasArea(VkExtent2D extent)
+{
+    return extent.width != 0 && extent.height != 0;
+}
+
+bool VulkanSwapchain::hasDrawableArea() const
+{
+    const VkExtent2D panelExtent = renderer->panel != nullptr ? renderer->panel->drawableExtent() : VkExtent2D{0, 0};
+    if (!hasArea(panelExtent)) {
+        return false;
+    }
+    VkSurfaceCapabilitiesKHR capabilities{};
+    checkVulkan(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(renderer->device->physicalDevice, surface, &capabilities),
+                "vkGetPhysicalDeviceSurfaceCapabilitiesKHR");
+    return hasArea(chooseSwapExtent(capabilities, panelExtent));
+}
+
 uint32_t VulkanSwapchain::chooseImageCount(const VkSurfaceCapabilitiesKHR& capabilities)
 {
     const uint32_t count = capabilities.minImageCount + 1;

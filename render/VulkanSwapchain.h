@@ -38,6 +38,8 @@ public:
     SurfaceSupportInfo querySurfaceSupport(VkPhysicalDevice candidate) const;
     VkExtent2D pickSwapExtent(const VkSurfaceCapabilitiesKHR& capabilities) const;
 
+    // Whether a swapchain made now would have an area: the panel's and the surface's extent.
+    bool hasDrawableArea() const;
     void createSwapChain();
     void createImageViews();
     void createDepthBuffer();
@@ -55,6 +57,7 @@ public:
     static VkSurfaceFormatKHR pickSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats);
     static VkPresentModeKHR pickPresentMode(const std::vector<VkPresentModeKHR>& presentModes);
     static VkExtent2D chooseSwapExtent(const VkSurfaceCapabilitiesKHR& capabilities, VkExtent2D panelExtent);
+    static bool hasArea(VkExtent2D extent);
     static uint32_t chooseImageCount(const VkSurfaceCapabilitiesKHR& capabilities);
     static SharingChoice chooseSharing(const QueueFamilyPair& families);
     // Throws std::invalid_argument for a pair of layouts the renderer never changes between.

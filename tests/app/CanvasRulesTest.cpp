@@ -1,4 +1,5 @@
 #include "app/WxCustomCanvas.h"
+#include "render/VulkanBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,26 +29,27 @@ TEST(CanvasRules, DirectionCodes)
     }
 }
 
-TEST(CanvasRules, FrameTimeInWholeMilliseconds)
+// The view turns at 90 degrees a second whatever the frame time: the clock is read at its full
+// resolution, so frames far shorter than a millisecond still add up.
+TEST(CanvasRules, TurnRateHoldsAtEveryFrameTime)
 {
-    constexpr int64_t ms = 1000000;
-    const int64_t start = 5000 * ms;
-    struct Case {
-        int64_t lastFrame;
-        int64_t now;
-        float seconds;
-        int64_t lastFrameAfter;
-    };
-    const Case cases[] = {
-        {start, start + 16 * ms + 900000, 0.016f, start + 16 * ms + 900000},   // first frame: from the start
-        {start + 900000, start + 20 * ms, 0.020f, start + 20 * ms},            // previous frame under 1 ms after start
-        {start + 40 * ms, start + 45 * ms + 999999, 0.005f, start + 45 * ms + 999999},
-        {start + 40 * ms, start + 40 * ms + 500000, 0.0f, start + 40 * ms + 500000},
-    };
-    for (const Case& c : cases) {
-        int64_t lastFrame = c.lastFrame;
-        EXPECT_FLOAT_EQ(WxCustomCanvas::frameSeconds(start, lastFrame, c.now), c.seconds);
-        EXPECT_EQ(lastFrame, c.lastFrameAfter);
+    constexpr int64_t kSecond = 1000000000;
+    const int64_t start = 5000 * kSecond;
+    for (const int64_t frameNanos : {int64_t{500000}, int64_t{1000000}, int64_t{1900000}, int64_t{16000000},
+                                     int64_t{100000000}}) {
+        const int64_t frames = kSecond / frameNanos;
+        int64_t lastFrame = start;
+        float rotationY = 0.0f;
+        float rotationZ = 0.0f;
+        for (int64_t frame = 1; frame <= frames; ++frame) {
+            const float seconds = WxCustomCanvas::frameSeconds(lastFrame, start + frame * frameNanos);
+            VulkanBuffers::turnView(rotationY, rotationZ, VulkanBuffers::kTurnRate * seconds, WxCustomCanvas::kNoTurn,
+                                    true);
+        }
+        const double elapsed = static_cast<double>(frames * frameNanos) / kSecond;
+        EXPECT_NEAR(rotationY, 90.0 * elapsed, 0.02) << frameNanos << " ns frames";
+        EXPECT_EQ(rotationZ, 0.0f);
+        EXPECT_EQ(lastFrame, start + frames * frameNanos);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "render/VulkanBuffers.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/DialogCloser.h"
+#include "tests/support/PresentCounter.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ShellHarness.h"
 
@@ -16,6 +18,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// X11 comes last: its macros (None, Bool...) would clash with the other headers.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -29,6 +35,22 @@ bool black(int r, int g, int b) { return r < 8 && g < 8 && b < 8; }
 bool surface(int r, int g, int b) { return b > 40 && b > r + 20 && std::abs(r - g) < 16; }
 // The control net's colours: red without green.
 bool controlNet(int r, int g, int b) { return r > g + 40 && b > 100; }
+
+Screenshot captureCanvas(const WxCustomCanvas& canvas)
+{
+    const wxPoint origin = canvas.GetScreenPosition();
+    const wxSize size = canvas.GetClientSize();
+    return Screenshot::capture(origin.x, origin.y, size.x, size.y);
+}
+
+// Keys pressed and released through XTEST, as a person's keyboard does: the toolkit ignores
+// synthetic key events. The main window gets the input focus first.
+void typeKeys(const WxCustomFrame& frame, const std::string& action)
+{
+    const unsigned long window = gdk_x11_window_get_xid(gtk_widget_get_window(frame.GetHandle()));
+    const std::string command = "xdotool windowfocus --sync " + std::to_string(window) + " " + action;
+    ASSERT_EQ(runCommand(command), 0) << command;
+}
 
 class FrameLoop : public testing::Test {
 protected:
@@ -71,18 +93,67 @@ TEST(FrameLoopNetHidden, StartsAndDrawsTheSurfaceOnly)
     EXPECT_GT(shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) > 200; }).count(controlNet), 200);
 }
 
+// With nothing changing, the program draws nothing; Control with an arrow held down turns the view
+// frame after frame, until the key is let go.
+TEST_F(FrameLoop, IdleDrawsNoFramesAndAHeldTurnKeyDraws)
+{
+    shell.runFor(1000);
+    const PresentCounter presented;
+    shell.runFor(1500);
+    EXPECT_EQ(presented.frames(), 0);
+
+    const float& rotationY = shell.app().renderer->buffers->rotationY;
+    const float before = rotationY;
+    typeKeys(shell.frame(), "keydown ctrl+Right");
+    const bool turning = shell.runUntil([&] { return presented.frames() >= 5 && rotationY != before; }, 20000);
+    typeKeys(shell.frame(), "keyup ctrl+Right");
+    EXPECT_TRUE(turning) << presented.frames() << " frames";
+
+    // The loop sees the key go up and sleeps again.
+    shell.runFor(1000);
+    const long afterRelease = presented.frames();
+    const float stopped = rotationY;
+    shell.runFor(1500);
+    EXPECT_EQ(presented.frames(), afterRelease);
+    EXPECT_EQ(rotationY, stopped);
+}
+
+// A turning view may be drawn with the lighter mesh; the frame after it stops shows the full mesh,
+// the same pixels as a frame drawn at that angle with no turning at all.
+TEST_F(FrameLoop, StoppedViewShowsTheFullMesh)
+{
+    WxCustomCanvas& canvas = shell.canvas();
+    const float& rotationY = shell.app().renderer->buffers->rotationY;
+    shell.runFor(500);
+    shell.frame().rotateEnabled.store(true);
+    canvas.requestFrame();
+    ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f && canvas.lighterShown; }, 10000));
+    // Stopped as a released key stops it: nothing asks for a frame.
+    shell.frame().rotateEnabled.store(false);
+    ASSERT_TRUE(shell.runUntil([&] { return !canvas.lighterShown; }, 10000));
+    shell.runFor(500);
+    const Screenshot stopped = captureCanvas(canvas);
+
+    canvas.requestFrame();
+    shell.runFor(500);
+    const Screenshot still = captureCanvas(canvas);
+    ASSERT_GT(stopped.width, 0);
+    EXPECT_GT(stopped.count(surface), 2000);
+    EXPECT_TRUE(stopped.rgb == still.rgb);
+}
+
 TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
 {
     shell.frame().rotateEnabled.store(true);
-    shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != 0.0f; }, kPatienceMilliseconds);
-    const float turned = shell.app().renderer->buffers->rotationY;
-    EXPECT_NE(turned, 0.0f); // frames are being drawn
+    shell.canvas().requestFrame();
+    const float& rotationY = shell.app().renderer->buffers->rotationY;
+    EXPECT_TRUE(shell.runUntil([&] { return rotationY != 0.0f; }, kPatienceMilliseconds)); // frames are being drawn
+    const float turned = rotationY;
 
     bool deferredRan = false;
     shell.frame().CallAfter([&] { deferredRan = true; });
     EXPECT_TRUE(shell.runUntil([&] { return deferredRan; }, 3000));
-    EXPECT_TRUE(shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != turned; },
-                               kPatienceMilliseconds)); // and frames go on
+    EXPECT_TRUE(shell.runUntil([&] { return rotationY != turned; }, kPatienceMilliseconds)); // and frames go on
 
     shell.frame().CallAfter([&] { shell.frame().Close(); });
     shell.runFor(5000);
@@ -125,11 +196,39 @@ TEST_F(FrameLoop, EmptyPanelKeepsItsSwapchain)
     }
 }
 
+// A frame that finds the swapchain outdated while the panel has no area makes no swapchain of that
+// size: the loop sleeps, and draws again, the waiting shape change included, once the panel has an area.
+TEST_F(FrameLoop, EmptyPanelWaitsForAnAreaBeforeDrawing)
+{
+    shell.runFor(300);
+    WxCustomCanvas& canvas = shell.canvas();
+    Renderer& renderer = *shell.app().renderer;
+    const wxSize full = canvas.GetSize();
+    const VkSwapchainKHR before = renderer.swapchain->swapChain;
+    canvas.SetSize(wxSize(full.x, 0));
+    renderer.rebuildSwapchain(); // what a frame does after VK_ERROR_OUT_OF_DATE_KHR
+    EXPECT_TRUE(renderer.swapchainStale);
+    EXPECT_EQ(renderer.swapchain->swapChain.get(), before);
+
+    const PresentCounter presented;
+    canvas.markShapeChanged();
+    shell.runFor(1000);
+    EXPECT_EQ(presented.frames(), 0);
+    EXPECT_TRUE(canvas.shapeChanged.load());
+
+    canvas.SetSize(full);
+    EXPECT_TRUE(shell.runUntil([&] { return !canvas.shapeChanged.load() && presented.frames() > 0; }, 5000));
+    EXPECT_FALSE(renderer.swapchainStale);
+    EXPECT_NE(renderer.swapchain->swapChain.get(), before);
+    EXPECT_FALSE(canvas.frameFailed);
+}
+
 TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)
 {
     std::vector<std::string> boxes;
     DialogCloser::start([&](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
     shell.frame().rotateEnabled.store(true);
+    shell.canvas().requestFrame();
     shell.runFor(200);
 
     shell.canvas().failFrame("failed to acquire swap chain image!");

@@ -37,7 +37,7 @@ protected:
     {
         ASSERT_TRUE(shell.start());
         frame = &shell.frame();
-        frame->canvas->timer->Stop();
+        frame->canvas->loopHeld = true;
         TeapotProperties::instance()->copyFrom(TeapotProperties {});
         frame->rebuildControls();
         frame->canvas->shapeChanged.store(false);

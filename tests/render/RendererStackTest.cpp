@@ -4,6 +4,7 @@
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
+#include "tests/support/DialogCloser.h"
 #include "tests/support/ShellHarness.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,7 @@ std::map<std::string, std::ptrdiff_t> liveObjects()
         {"framebuffer", VulkanHandle<VkFramebuffer>::live()},
         {"command pool", VulkanHandle<VkCommandPool>::live()},
         {"semaphore", VulkanHandle<VkSemaphore>::live()},
+        {"fence", VulkanHandle<VkFence>::live()},
         {"swapchain", VulkanHandle<VkSwapchainKHR>::live()},
         {"surface", VulkanHandle<VkSurfaceKHR>::live()},
         {"device", VulkanHandle<VkDevice>::live()},
@@ -47,11 +50,10 @@ protected:
     ShellHarness shell;
 };
 
-TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
+TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
 {
     shell.runFor(500);
     const auto before = liveObjects();
-    const std::size_t commandBuffers = shell.renderer.commands->commandBuffers.size();
     EXPECT_EQ(before.at("pipeline"), 2);
     EXPECT_EQ(before.at("shader module"), 0);
 
@@ -77,8 +79,20 @@ TEST_F(RendererStack, ResizesAndRebuildsLeaveTheLiveObjectsUnchanged)
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
     shell.runFor(200);
     EXPECT_EQ(liveObjects(), before);
-    EXPECT_EQ(shell.renderer.commands->commandBuffers.size(), commandBuffers);
-    EXPECT_EQ(shell.renderer.commands->commandBuffers.size(), shell.renderer.swapchain->swapChainImages.size());
+    EXPECT_EQ(shell.renderer.commands->renderFinished.size(), shell.renderer.swapchain->swapChainImages.size());
+
+    // And File, Save while frames are drawn; its message box is answered.
+    std::vector<std::string> boxes;
+    DialogCloser::start([&](const std::string& title, const std::string&) { boxes.push_back(title); });
+    frame.rotateEnabled.store(true);
+    shell.canvas().requestFrame();
+    frame.CallAfter([&frame] {
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        frame.ProcessWindowEvent(save);
+    });
+    EXPECT_TRUE(shell.runUntil([&] { return !boxes.empty(); }, 10000));
+    shell.runFor(300);
+    EXPECT_EQ(liveObjects(), before);
     EXPECT_FALSE(shell.fatalError);
     EXPECT_FALSE(shell.canvas().frameFailed);
 }

@@ -31,7 +31,9 @@ ValidationLog::ValidationLog(const std::string& directory) : directory(directory
     settings << "khronos_validation.debug_action = VK_DBG_LAYER_ACTION_LOG_MSG\n"
              << "khronos_validation.report_flags = error,warn,perf\n"
              << "khronos_validation.log_filename = " << logPath << "\n"
-             << "khronos_validation.enable_message_limit = false\n";
+             << "khronos_validation.enable_message_limit = false\n"
+             // Hazards between frames in flight, uploads and presentation are reported too.
+             << "khronos_validation.enables = VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT\n";
     std::ofstream(logPath, std::ios::trunc).flush();
 }
 

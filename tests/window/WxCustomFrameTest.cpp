@@ -435,7 +435,7 @@ TEST_F(MainWindowTest, DisplayTogglesMarkTheShapeAndRotateOnlyTurnsTheView)
     // One real frame; it rebuilds the geometry when it finds the shape marked, and clears the mark.
     const auto frameTick = [&] {
         const bool marked = frame->canvas->shapeChanged.load();
-        frame->canvas->drawFrame();
+        frame->canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
         if (marked && !frame->canvas->shapeChanged.load()) {
             ++rebuilds;
         }
