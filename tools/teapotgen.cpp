@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
 #include "tools/InputError.h"
 #include "tools/MeshDump.h"
-#include "tools/PropertiesFile.h"
 
 namespace {
 
@@ -60,7 +60,11 @@ int main(int argc, char** argv)
         const Options options = parseOptions(argc, argv);
         if (options.propertiesPath) {
             TeapotProperties record;
-            PropertiesFile::load(*options.propertiesPath, record);
+            try {
+                DesignFile::read(*options.propertiesPath, record, DesignFile::Checking::Lenient);
+            } catch (const DesignFile::Error& error) {
+                throw InputError(error.what());
+            }
             TeapotProperties::instance()->copyFrom(record);
         }
         if (options.dumpDirectory) {
