@@ -2,6 +2,7 @@
 
 #include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
+#include "app/SliderUnits.h"
 #include "app/UserDataObject.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
@@ -62,9 +63,6 @@ constexpr FixedRow kFixedRows[] = {
     {"Spout Extra:", "Scale", SpoutScale, -5, 5},    {nullptr, "Move", SpoutMove, 0, kMaximumFromRecord},
 };
 
-// Slider units per shown unit, by SliderKind: rows in millionths, scales in tenths, moves in rows.
-constexpr int32_t kRowUnits = static_cast<int32_t>(PartRowSection::kSliderUnitsPerWidth);
-constexpr int32_t kDivisors[] = {kRowUnits, kRowUnits, kRowUnits, kRowUnits, 10, 10, 10, 1, 1, 1};
 
 // While "Height" is below 1 the spout attaches no lower than this body row.
 constexpr int32_t kShortSpoutMoveLimit = 6;
@@ -75,7 +73,7 @@ constexpr TeapotPart kSectionOrder[] = {TeapotPart::Body, TeapotPart::Handle, Te
 
 float shownValue(int32_t position, int32_t kind)
 {
-    return static_cast<float>(position) / static_cast<float>(kDivisors[kind]);
+    return SliderUnits::value(position, static_cast<SliderKind>(kind));
 }
 
 wxString labelText(const wxString& stem, float shown)
@@ -86,14 +84,13 @@ wxString labelText(const wxString& stem, float shown)
 // The slider position of a fixed row's value in the record.
 int32_t fixedRowPosition(const TeapotProperties& record, SliderKind kind)
 {
-    const auto tenths = [](float value) { return static_cast<int32_t>(value * 10.0f); };
     switch (kind) {
     case HeightScale:
-        return tenths(record.heightScale.load());
+        return SliderUnits::position(record.heightScale.load(), kind);
     case HandleScale:
-        return tenths(record.handleExtraScale.load());
+        return SliderUnits::position(record.handleExtraScale.load(), kind);
     case SpoutScale:
-        return tenths(record.spoutExtraScale.load());
+        return SliderUnits::position(record.spoutExtraScale.load(), kind);
     case HandleMoveBase:
         return record.handleMoveBase.load();
     case HandleMoveTop:
@@ -196,7 +193,7 @@ void WxCustomFrame::addFixedRows(const TeapotProperties& record)
         const int32_t position = fixedRowPosition(record, fixed.kind);
         const int32_t maximum = fixed.maximum == kMaximumFromRecord ? position : fixed.maximum;
         wxSlider* slider =
-            addSliderRow(fixed.stem, fixed.kind, 0, position, fixed.minimum, maximum, kDivisors[fixed.kind]);
+            addSliderRow(fixed.stem, fixed.kind, 0, position, fixed.minimum, maximum, SliderUnits::perValue(fixed.kind));
         if (fixed.kind == SpoutMove) {
             spoutMoveSliderIndex = static_cast<int32_t>(sliders.size()) - 1;
             spoutMoveSlider = slider;
@@ -221,7 +218,7 @@ void WxCustomFrame::addPartSections(TeapotProperties& record)
         }
         addHeading(section->heading);
         for (const PartRowSection::Row& row : section->rows) {
-            addSliderRow(row.stem, row.kind, row.row, row.position, row.minimum, row.maximum, kDivisors[row.kind]);
+            addSliderRow(row.stem, row.kind, row.row, row.position, row.minimum, row.maximum, SliderUnits::perValue(row.kind));
         }
     }
 }
