@@ -1,12 +1,13 @@
 #include "model/DesignFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -198,6 +199,23 @@ void assignField(const std::string& name, const std::vector<std::string_view>& w
     }
 }
 
+// A lower body offers the spout fewer rows, so the two fields are checked together.
+void checkShortSpout(const TeapotProperties& design)
+{
+    const int32_t spoutMove = design.spoutMove.load();
+    if (design.heightScale.load() < kFullHeightScale && spoutMove > kShortSpoutMoveRange.last) {
+        throw LineError("spoutMove " + std::to_string(spoutMove) + " is not the spout's row while heightScale is below " +
+                        "1 (" + std::to_string(kShortSpoutMoveRange.first) + " to " +
+                        std::to_string(kShortSpoutMoveRange.last) + ")");
+    }
+}
+
+int lineOf(const std::map<std::string, int>& named, const std::string& field)
+{
+    const auto found = named.find(field);
+    return found == named.end() ? 0 : found->second;
+}
+
 // Reads one line without its end into `line`; false at the end of the text. A line longer than
 // the longest allowed throws before it is held whole.
 bool readLine(std::istream& text, std::string& line)
@@ -271,7 +289,7 @@ void DesignFile::read(const std::string& path, TeapotProperties& record, Checkin
 void DesignFile::parse(std::istream& text, const std::string& name, TeapotProperties& record, Checking checking)
 {
     TeapotProperties design;
-    std::set<std::string> named;
+    std::map<std::string, int> named; // field, line
     std::string line;
     int lineNumber = 0;
     try {
@@ -292,19 +310,23 @@ void DesignFile::parse(std::istream& text, const std::string& name, TeapotProper
             if (field.empty()) {
                 throw LineError("missing field name before '='");
             }
-            if (!named.insert(field).second) {
+            if (!named.emplace(field, lineNumber).second) {
                 throw LineError("field " + quotedWord(field) + " given twice");
             }
             assignField(field, splitBlanks(content.substr(equals + 1)), design, checking);
         }
+        if (text.bad()) {
+            throw Error(name + ": cannot be read");
+        }
+        if (checking == Checking::Strict) {
+            if (named.empty()) {
+                throw Error(name + ": not a design: it names no field");
+            }
+            lineNumber = std::max(lineOf(named, "spoutMove"), lineOf(named, "heightScale"));
+            checkShortSpout(design);
+        }
     } catch (const LineError& error) {
         throw Error(name + ":" + std::to_string(lineNumber) + ": " + error.what());
-    }
-    if (text.bad()) {
-        throw Error(name + ": cannot be read");
-    }
-    if (checking == Checking::Strict && named.empty()) {
-        throw Error(name + ": not a design: it names no field");
     }
     record.copyFrom(design);
 }
