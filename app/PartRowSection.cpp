@@ -237,7 +237,7 @@ std::atomic<float>& PartRowSection::rowWidth(TeapotProperties& record, TeapotPar
     return record.lidDeltas.at(index);
 }
 
-std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, TeapotPart part)
+std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, TeapotPart part, bool storeFixedWidths)
 {
     const int p = static_cast<int>(part);
     const int32_t continuity = record.continuityClass[p].load();
@@ -257,7 +257,7 @@ std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, Tea
         }
         const RangeRule& rule = rangeRule(part, continuity, n, mode);
         std::atomic<float>& width = rowWidth(record, part, n - 1);
-        if (rule.presetWidth) {
+        if (rule.presetWidth && storeFixedWidths) {
             width.store(rule.width);
         }
         const float w = width.load();

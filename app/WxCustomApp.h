@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 #include <exception>
+#include <string>
 
 class Renderer;
 class WxCustomFrame;
@@ -30,6 +31,8 @@ public:
     Renderer* renderer = nullptr;
     // Set by main, which outlives the application object.
     std::exception_ptr* fatalError = nullptr;
+    // The design named on the command line, already in the record; empty when none.
+    std::string designPath;
 };
 
 wxDECLARE_APP(WxCustomApp);
