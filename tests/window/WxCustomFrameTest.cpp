@@ -222,14 +222,17 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_EQ(frame->canvas->GetPosition().x, frame->controlPanel->GetPosition().x + client.x / 3);
     EXPECT_EQ(frame->canvas->GetSize(), wxSize(client.x - client.x / 3, client.y));
 
-    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 1u);
+    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 2u);
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(1), "&Edit");
     const wxMenuItemList& items = frame->fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0]->GetId(), wxID_NEW);
     EXPECT_EQ(items[1]->GetId(), wxID_SAVE);
-    EXPECT_TRUE(items[2]->IsSeparator());
-    EXPECT_EQ(items[3]->GetId(), wxID_EXIT);
+    EXPECT_EQ(items[2]->GetId(), wxID_OPEN);
+    EXPECT_EQ(items[3]->GetId(), wxID_SAVEAS);
+    EXPECT_TRUE(items[4]->IsSeparator());
+    EXPECT_EQ(items[5]->GetId(), wxID_EXIT);
 }
 
 // Proportion, flags and border of every sizer item, one line per kind of item.
