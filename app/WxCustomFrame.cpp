@@ -96,10 +96,15 @@ wxString labelText(const wxString& stem, float shown)
     return wxString::Format("%s: %f", stem, static_cast<double>(shown));
 }
 
-// The slider position of a fixed row's value in the record.
-int32_t fixedRowPosition(const TeapotProperties& record, SliderKind kind)
+// The slider position of a row's value in the record.
+int32_t sliderPosition(TeapotProperties& record, SliderKind kind, int32_t row)
 {
     switch (kind) {
+    case BodyRow:
+    case HandleRow:
+    case SpoutRow:
+    case LidRow:
+        return SliderUnits::position(PartRowSection::rowWidth(record, static_cast<TeapotPart>(kind), row).load(), kind);
     case HeightScale:
         return SliderUnits::position(record.heightScale.load(), kind);
     case HandleScale:
@@ -164,7 +169,7 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     canvas->SetFocus();
 
     const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-    history.reset(*properties);
+    history.reset(*properties, *panelLayout);
     if (!startDesign.empty()) {
         designPath = startDesign;
         savedDesign = std::make_unique<TeapotProperties>();
@@ -209,23 +214,13 @@ void WxCustomFrame::buildControls(bool storeFixedWidths)
                                           wxDefaultValidator, "check");
         toggle->Bind(wxEVT_TOGGLEBUTTON, &WxCustomFrame::OnToggle, this, spec.id);
         panelSizer->Add(toggle, 1, kButtonFlags, kButtonBorder);
-        // The view outlives the controls, and an opened design brings its own view flags; no
-        // button may claim the opposite of what is shown.
-        switch (spec.id) {
-        case kRotateId:
-            toggle->SetValue(rotateEnabled.load());
-            break;
-        case kHideControlPointsId:
-            toggle->SetValue(!properties->showControlPoints.load());
-            break;
-        default:
-            toggle->SetValue(properties->showOriginal.load());
-            break;
-        }
+        toggle->SetValue(toggleState(spec.id, *properties));
     }
 
     addFixedRows(*properties);
     addPartSections(*properties, storeFixedWidths);
+    panelLayout = std::make_unique<TeapotProperties>();
+    panelLayout->copyFrom(*properties);
 
     controlPanel->SetSizer(panelSizer);
     controlPanel->FitInside();
@@ -234,19 +229,33 @@ void WxCustomFrame::buildControls(bool storeFixedWidths)
     controlPanel->Layout();
 }
 
+// The view outlives the controls, and an opened design brings its own view flags; no button may
+// claim the opposite of what is shown.
+bool WxCustomFrame::toggleState(int id, const TeapotProperties& record) const
+{
+    switch (id) {
+    case kRotateId:
+        return rotateEnabled.load();
+    case kHideControlPointsId:
+        return !record.showControlPoints.load();
+    default:
+        return record.showOriginal.load();
+    }
+}
+
 void WxCustomFrame::addHeading(const wxString& text)
 {
     auto* heading = new wxStaticText(controlPanel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
     panelSizer->Add(heading, 1, kButtonFlags, kHeadingBorder);
 }
 
-void WxCustomFrame::addFixedRows(const TeapotProperties& record)
+void WxCustomFrame::addFixedRows(TeapotProperties& record)
 {
     for (const FixedRow& fixed : kFixedRows) {
         if (fixed.heading != nullptr) {
             addHeading(fixed.heading);
         }
-        const int32_t position = fixedRowPosition(record, fixed.kind);
+        const int32_t position = sliderPosition(record, fixed.kind, 0);
         const bool lowBody = record.heightScale.load() < kFullHeight;
         const int32_t maximum = fixed.maximum != kMaximumFromHeight ? fixed.maximum
             : lowBody                                              ? kShortSpoutMoveLimit
@@ -443,16 +452,41 @@ void WxCustomFrame::showRestoredRecord()
 {
     showEditState();
     // As after a replaced record: a focused slider may be among the controls the rebuild destroys.
-    // The restored widths are kept as they were, fixed ones included.
+    // The controls are laid out again as they were for that step, then set to its values; the
+    // restored widths are kept as they are, fixed ones included.
     CallAfter([this] {
+        const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+        TeapotProperties restored;
+        restored.copyFrom(*properties);
+        properties->copyFrom(history.layout());
         rebuildControls(false);
+        properties->copyFrom(restored);
+        showRecordInPanel(*properties);
         canvas->markShapeChanged();
     });
 }
 
+void WxCustomFrame::showRecordInPanel(TeapotProperties& record)
+{
+    const bool lowBody = record.heightScale.load() < kFullHeight;
+    spoutMoveSlider->SetRange(spoutMoveSlider->GetMin(), lowBody ? kShortSpoutMoveLimit : kFullSpoutMoveLimit);
+    spoutMoveFullRange = !lowBody;
+    savedSpoutMove = record.spoutMove.load();
+    for (size_t i = 0; i < sliders.size(); ++i) {
+        const SliderBinding& binding = sliderLabels[i];
+        const auto kind = static_cast<SliderKind>(binding.kind);
+        sliders[i]->SetValue(sliderPosition(record, kind, binding.row));
+        binding.label->SetLabel(
+            labelText(binding.label->GetLabel().BeforeFirst(':'), shownValue(sliders[i]->GetValue(), kind)));
+    }
+    for (const ToggleSpec& spec : kToggles) {
+        static_cast<wxToggleButton*>(controlPanel->FindWindow(spec.id))->SetValue(toggleState(spec.id, record));
+    }
+}
+
 void WxCustomFrame::endStep()
 {
-    history.commit(*TeapotProperties::instance());
+    history.commit(*TeapotProperties::instance(), *panelLayout);
     showEditState();
 }
 

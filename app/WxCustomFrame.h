@@ -87,6 +87,8 @@ public:
     std::string designPath;
     std::unique_ptr<TeapotProperties> savedDesign;
     EditHistory history;
+    // The record as it was when the panel was last built: the slider ranges follow its widths.
+    std::unique_ptr<TeapotProperties> panelLayout;
 
 private:
     void addDesignItems();
@@ -95,8 +97,10 @@ private:
     void endStep();
     void showEditState();
     void showRestoredRecord();
+    void showRecordInPanel(TeapotProperties& record);
+    bool toggleState(int id, const TeapotProperties& record) const;
     void addHeading(const wxString& text);
-    void addFixedRows(const TeapotProperties& record);
+    void addFixedRows(TeapotProperties& record);
     void addPartSections(TeapotProperties& record, bool storeFixedWidths);
     void coupleSpoutMoveToHeight(TeapotProperties& record, float height);
     void showSpoutMove(int32_t spoutMove, int32_t maximum);

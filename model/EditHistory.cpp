@@ -52,23 +52,25 @@ std::unique_ptr<TeapotProperties> copyOf(const TeapotProperties& record)
 
 EditHistory::EditHistory(std::size_t stepLimit) : stepLimit(stepLimit)
 {
-    reset(TeapotProperties());
+    const TeapotProperties defaults;
+    reset(defaults, defaults);
 }
 
-void EditHistory::reset(const TeapotProperties& record)
+void EditHistory::reset(const TeapotProperties& record, const TeapotProperties& layout)
 {
     states.clear();
-    states.push_back(copyOf(record));
+    states.push_back({copyOf(record), copyOf(layout)});
     current = 0;
 }
 
-bool EditHistory::commit(const TeapotProperties& record)
+bool EditHistory::commit(const TeapotProperties& record, const TeapotProperties& layout)
 {
-    if (sameDesign(record, *states[current])) {
+    if (sameDesign(record, *states[current].record)) {
+        states[current].layout = copyOf(layout);
         return false;
     }
     states.resize(current + 1);
-    states.push_back(copyOf(record));
+    states.push_back({copyOf(record), copyOf(layout)});
     if (states.size() > stepLimit + 1) {
         states.pop_front();
     }
@@ -102,6 +104,11 @@ void EditHistory::redo(TeapotProperties& record)
     }
 }
 
+const TeapotProperties& EditHistory::layout() const
+{
+    return *states[current].layout;
+}
+
 bool EditHistory::sameDesign(const TeapotProperties& a, const TeapotProperties& b)
 {
     bool same = true;
@@ -117,7 +124,7 @@ void EditHistory::restore(TeapotProperties& record) const
     for (std::size_t i = 0; i < std::size(kViewFlags); ++i) {
         view[i] = (record.*kViewFlags[i]).load();
     }
-    record.copyFrom(*states[current]);
+    record.copyFrom(*states[current].record);
     for (std::size_t i = 0; i < std::size(kViewFlags); ++i) {
         (record.*kViewFlags[i]).store(view[i]);
     }
