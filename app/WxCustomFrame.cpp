@@ -326,6 +326,10 @@ wxSlider* WxCustomFrame::addSliderRow(const wxString& stem, SliderKind kind, int
 
 void WxCustomFrame::rebuildControls(bool storeFixedWidths)
 {
+    // Keys go on to the control of the same place in the new panel: after an undo that is the
+    // same slider again.
+    const wxWindow* focused = wxWindow::FindFocus();
+    const int focusedId = focused != nullptr && focused->GetParent() == controlPanel ? focused->GetId() : wxID_NONE;
     nextSliderId = kFirstSliderId;
     controlPanel->DestroyChildren();
     panelSizer->Clear(false);
@@ -334,6 +338,9 @@ void WxCustomFrame::rebuildControls(bool storeFixedWidths)
     spoutMoveSlider = nullptr;
     spoutMoveLabel = nullptr;
     buildControls(storeFixedWidths);
+    if (wxWindow* control = controlPanel->FindWindow(focusedId); control != nullptr && focusedId != wxID_NONE) {
+        control->SetFocus();
+    }
 }
 
 void WxCustomFrame::OnSize(wxSizeEvent&)

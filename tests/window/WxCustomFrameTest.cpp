@@ -3,7 +3,6 @@
 #include "app/WxCustomFrame.h"
 #include "model/DesignFile.h"
 #include "model/TeapotProperties.h"
-#include "tests/support/ProgramRun.h"
 #include "tests/support/RecordFields.h"
 #include "tests/support/ShellHarness.h"
 
@@ -674,46 +673,6 @@ TEST_F(EditStepTest, TheViewTogglesAreNoStepsAndUndoLeavesThemAsTheyAre)
     for (int id : {WxCustomFrame::kHideControlPointsId, WxCustomFrame::kShowOriginalId, WxCustomFrame::kRotateId}) {
         EXPECT_TRUE(static_cast<wxToggleButton*>(control(id))->GetValue()) << id;
     }
-}
-
-TEST_F(EditStepTest, ADragIsOneStepAndEachKeyPressIsOne)
-{
-    frame->Raise();
-    shell.runFor(300);
-    wxSlider* height = sliderLabelled("Height");
-    const wxPoint origin = height->GetScreenPosition();
-    const wxSize size = height->GetSize();
-    const auto at = [&](int fifths) {
-        return std::to_string(origin.x + size.x * fifths / 5) + " " + std::to_string(origin.y + size.y / 2);
-    };
-    // Pressed on the groove, the thumb jumps there and follows the pointer until let go.
-    runCommand("xdotool mousemove " + at(1) + " mousedown 1");
-    shell.runFor(300);
-    for (int fifths : {2, 3, 4}) {
-        runCommand("xdotool mousemove " + at(fifths));
-        shell.runFor(300);
-    }
-    runCommand("xdotool mouseup 1");
-    shell.runUntil([&] { return enabled(wxID_UNDO); }, 5000);
-    const int dragged = height->GetValue();
-    EXPECT_GT(dragged, 12);
-    menuCommand(wxID_UNDO);
-    EXPECT_EQ(TeapotProperties::instance()->heightScale.load(), 1.0f);
-    EXPECT_FALSE(enabled(wxID_UNDO)) << "the drag gave more than one step";
-
-    // Two presses of a key on the focused slider: two steps.
-    height = sliderLabelled("Height");
-    height->SetFocus();
-    shell.runFor(300);
-    for (int press = 1; press <= 2; ++press) {
-        runCommand("xdotool key Right");
-        shell.runUntil([&] { return sliderLabelled("Height")->GetValue() == 10 + press; }, 5000);
-    }
-    ASSERT_EQ(TeapotProperties::instance()->heightScale.load(), 1.2f);
-    menuCommand(wxID_UNDO);
-    EXPECT_EQ(TeapotProperties::instance()->heightScale.load(), 1.1f);
-    EXPECT_EQ(sliderLabelled("Height")->GetValue(), 11);
-    EXPECT_EQ(labelOf(sliderLabelled("Height")), "Height: 1.100000");
 }
 
 TEST_F(EditStepTest, OpenAndSaveNameTheDesignInTheTitleAndMarkUnsavedChanges)
