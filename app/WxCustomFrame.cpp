@@ -412,7 +412,10 @@ void WxCustomFrame::replaceRecord(const TeapotProperties& record, bool storeFixe
     CallAfter([this, storeFixedWidths] {
         rebuildControls(storeFixedWidths);
         canvas->markShapeChanged();
-        endStep();
+        if (!history.commit(*TeapotProperties::instance(), *panelLayout)) {
+            history.renewLayout(*panelLayout);
+        }
+        showEditState();
     });
 }
 

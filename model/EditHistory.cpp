@@ -66,7 +66,6 @@ void EditHistory::reset(const TeapotProperties& record, const TeapotProperties& 
 bool EditHistory::commit(const TeapotProperties& record, const TeapotProperties& layout)
 {
     if (sameDesign(record, *states[current].record)) {
-        states[current].layout = copyOf(layout);
         return false;
     }
     states.resize(current + 1);
@@ -102,6 +101,11 @@ void EditHistory::redo(TeapotProperties& record)
         ++current;
         restore(record);
     }
+}
+
+void EditHistory::renewLayout(const TeapotProperties& layout)
+{
+    states[current].layout = copyOf(layout);
 }
 
 const TeapotProperties& EditHistory::layout() const

@@ -22,9 +22,10 @@ public:
     void reset(const TeapotProperties& record, const TeapotProperties& layout);
 
     // Ends a step at the record as it is now. A record whose design equals the current state is no
-    // step (returns false) and only renews the current state's layout. A new step drops what could
-    // be redone.
+    // step and records nothing (returns false). A new step drops what could be redone.
     bool commit(const TeapotProperties& record, const TeapotProperties& layout);
+    // The controls were laid out again without a change of design: the current state shows them so.
+    void renewLayout(const TeapotProperties& layout);
 
     bool canUndo() const;
     bool canRedo() const;

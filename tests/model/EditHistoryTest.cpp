@@ -116,7 +116,9 @@ TEST(EditHistory, EachStateKeepsTheLayoutItWasShownWith)
     record.continuityClass[0].store(2);
     EXPECT_TRUE(history.commit(record, layout)); // a step that laid the controls out again
     layout.bodyDeltas[0].store(3.0f);
-    EXPECT_FALSE(history.commit(record, layout)) << "laid out again without a change of design";
+    EXPECT_FALSE(history.commit(record, layout));
+    EXPECT_EQ(history.layout().bodyDeltas[0].load(), 2.8f) << "a commit without a step changed the layout";
+    history.renewLayout(layout); // laid out again without a change of design
 
     history.undo(record);
     EXPECT_EQ(history.layout().continuityClass[0].load(), 0);
