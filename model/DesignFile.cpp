@@ -45,6 +45,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+void appendEscaped(std::string& text, unsigned char byte)
+{
+    constexpr const char* kHex = "0123456789abcdef";
+    text += "\\x";
+    text += kHex[byte >> 4];
+    text += kHex[byte & 0xf];
+}
+
 // A word of the file as a message may show it: printable ASCII as it is, every other byte as
 // \xNN, so neither control bytes nor broken UTF-8 reach a terminal or a message box.
 std::string quotedWord(std::string_view word)
@@ -55,16 +63,29 @@ std::string quotedWord(std::string_view word)
         if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
             text += static_cast<char>(byte);
         } else {
-            constexpr const char* kHex = "0123456789abcdef";
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xf];
+            appendEscaped(text, byte);
         }
     }
     if (word.size() > kLongestQuote) {
         text += "...";
     }
     return text + "'";
+}
+
+// A file name as a message may show it: its characters (UTF-8 included) as they are, but control
+// bytes as \xNN, since a name can hold them as well.
+std::string shownName(std::string_view name)
+{
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            appendEscaped(text, byte);
+        } else {
+            text += c;
+        }
+    }
+    return text;
 }
 
 std::string_view trim(std::string_view text)
@@ -277,11 +298,11 @@ void DesignFile::read(const std::string& path, TeapotProperties& record, Checkin
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        throw Error(path + ": cannot be read: is a directory");
+        throw Error(shownName(path) + ": cannot be read: is a directory");
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw Error(path + ": cannot be read: " + std::generic_category().message(errno));
+        throw Error(shownName(path) + ": cannot be read: " + std::generic_category().message(errno));
     }
     parse(file, path, record, checking);
 }
@@ -316,17 +337,17 @@ void DesignFile::parse(std::istream& text, const std::string& name, TeapotProper
             assignField(field, splitBlanks(content.substr(equals + 1)), design, checking);
         }
         if (text.bad()) {
-            throw Error(name + ": cannot be read");
+            throw Error(shownName(name) + ": cannot be read");
         }
         if (checking == Checking::Strict) {
             if (named.empty()) {
-                throw Error(name + ": not a design: it names no field");
+                throw Error(shownName(name) + ": not a design: it names no field");
             }
             lineNumber = std::max(lineOf(named, "spoutMove"), lineOf(named, "heightScale"));
             checkShortSpout(design);
         }
     } catch (const LineError& error) {
-        throw Error(name + ":" + std::to_string(lineNumber) + ": " + error.what());
+        throw Error(shownName(name) + ":" + std::to_string(lineNumber) + ": " + error.what());
     }
     record.copyFrom(design);
 }

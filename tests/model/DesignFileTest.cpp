@@ -226,6 +226,18 @@ TEST(DesignFile, HarmlessOddTextIsTaken)
     EXPECT_EQ(record.heightScale.load(), 1.0f) << "a read starts from the defaults";
 }
 
+TEST(DesignFile, ANameWithControlBytesIsShownEscaped)
+{
+    TeapotProperties record;
+    std::istringstream text("colour = 1\n");
+    try {
+        DesignFile::parse(text, "te\x1b]0;x\x07" "ap\xc3\xb6t.teapot", record, Checking::Strict);
+        ADD_FAILURE() << "taken";
+    } catch (const DesignFile::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "te\\x1b]0;x\\x07ap\xc3\xb6t.teapot:1: unknown field 'colour'");
+    }
+}
+
 TEST(DesignFile, FilesThatCannotBeRead)
 {
     TeapotProperties record;
