@@ -74,10 +74,11 @@ struct FixedRow {
 constexpr int32_t kMaximumFromHeight = -1;
 constexpr FixedRow kFixedRows[] = {
     {"Teapot Scale:", "Height", HeightScale, 7, 15}, {"Handle Extra:", "Scale", HandleScale, -4, 5},
-    {nullptr, "Move Base", HandleMoveBase, 0, 13},   {nullptr, "Move Top", HandleMoveTop, 3, 16},
-    {"Spout Extra:", "Scale", SpoutScale, -5, 5},    {nullptr, "Move", SpoutMove, 0, kMaximumFromHeight},
+    {nullptr, "Move Base", HandleMoveBase, kHandleMoveBaseRange.first, kHandleMoveBaseRange.last},
+    {nullptr, "Move Top", HandleMoveTop, kHandleMoveTopRange.first, kHandleMoveTopRange.last},
+    {"Spout Extra:", "Scale", SpoutScale, -5, 5},
+    {nullptr, "Move", SpoutMove, kSpoutMoveRange.first, kMaximumFromHeight},
 };
-
 
 // While "Height" is below 1 the spout attaches no lower than this body row.
 constexpr int32_t kShortSpoutMoveLimit = kShortSpoutMoveRange.last;
