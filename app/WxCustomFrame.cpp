@@ -13,6 +13,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -517,9 +518,20 @@ void WxCustomFrame::showEditState()
     }
 }
 
+// The file dialogs start in the open design's folder, else in the working directory.
+wxString WxCustomFrame::designFolder() const
+{
+    if (designPath.empty()) {
+        return wxGetCwd();
+    }
+    wxFileName design(wxString(designPath.c_str(), *wxConvFileName));
+    design.MakeAbsolute();
+    return design.GetPath();
+}
+
 void WxCustomFrame::OnOpenDesign(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, kOpenDesignTitle, "", "", wxString(kDesignFilter) + kAnyFileFilter,
+    wxFileDialog dialog(this, kOpenDesignTitle, designFolder(), "", wxString(kDesignFilter) + kAnyFileFilter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) {
         return;
@@ -534,10 +546,9 @@ void WxCustomFrame::OnOpenDesign(wxCommandEvent&)
 
 void WxCustomFrame::OnSaveDesignAs(wxCommandEvent&)
 {
-    const wxFileName current(wxString(designPath.c_str(), *wxConvFileName));
-    const wxString name = designPath.empty() ? wxString(kNewDesignName) : current.GetFullName();
-    wxFileDialog dialog(this, kSaveDesignTitle, current.GetPath(), name, kDesignFilter,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString name =
+        designPath.empty() ? wxString(kNewDesignName) : wxFileName(wxString(designPath.c_str(), *wxConvFileName)).GetFullName();
+    wxFileDialog dialog(this, kSaveDesignTitle, designFolder(), name, kDesignFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
         return;
     }

@@ -99,6 +99,7 @@ private:
     void showRestoredRecord();
     void showRecordInPanel(TeapotProperties& record);
     bool toggleState(int id, const TeapotProperties& record) const;
+    wxString designFolder() const;
     void addHeading(const wxString& text);
     void addFixedRows(TeapotProperties& record);
     void addPartSections(TeapotProperties& record, bool storeFixedWidths);
