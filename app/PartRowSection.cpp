@@ -1,5 +1,7 @@
 #include "app/PartRowSection.h"
 
+#include "app/SliderUnits.h"
+
 #include <array>
 #include <atomic>
 #include <initializer_list>
@@ -219,11 +221,6 @@ const RangeRule& rangeRule(TeapotPart part, int32_t continuity, int n, int32_t m
 
 } // namespace
 
-int32_t PartRowSection::toSliderUnits(float width)
-{
-    return static_cast<int32_t>(width * kSliderUnitsPerWidth);
-}
-
 std::atomic<float>& PartRowSection::rowWidth(TeapotProperties& record, TeapotPart part, int32_t row)
 {
     const auto index = static_cast<size_t>(row);
@@ -240,7 +237,7 @@ std::atomic<float>& PartRowSection::rowWidth(TeapotProperties& record, TeapotPar
     return record.lidDeltas.at(index);
 }
 
-std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, TeapotPart part)
+std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, TeapotPart part, bool storeFixedWidths)
 {
     const int p = static_cast<int>(part);
     const int32_t continuity = record.continuityClass[p].load();
@@ -260,13 +257,14 @@ std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, Tea
         }
         const RangeRule& rule = rangeRule(part, continuity, n, mode);
         std::atomic<float>& width = rowWidth(record, part, n - 1);
-        if (rule.presetWidth) {
+        if (rule.presetWidth && storeFixedWidths) {
             width.store(rule.width);
         }
         const float w = width.load();
-        section.rows.push_back({rowStem(part, n), kParts[p].kind, n - 1, toSliderUnits(w),
-                                toSliderUnits(boundValue(rule.minimum, w)),
-                                toSliderUnits(boundValue(rule.maximum, w))});
+        const SliderKind kind = kParts[p].kind;
+        section.rows.push_back({rowStem(part, n), kind, n - 1, SliderUnits::position(w, kind),
+                                SliderUnits::rangeEnd(boundValue(rule.minimum, w), kind),
+                                SliderUnits::rangeEnd(boundValue(rule.maximum, w), kind)});
     }
     return section;
 }

@@ -25,14 +25,12 @@ public:
         int32_t maximum;
     };
 
-    static constexpr float kSliderUnitsPerWidth = 1000000.0f;
-
     // Reads the part's class, mode and widths from the record. A C2 handle and a C2 lid with a
-    // slider on row 5 first store their fixed width into the record, as the construction expects.
+    // slider on row 5 first store their fixed width into the record, as the construction expects,
+    // unless the record's widths are to be kept as they are (an opened or restored design).
     // A class outside C0..C2 gives no section.
-    static std::optional<PartRowSection> make(TeapotProperties& record, TeapotPart part);
-
-    static int32_t toSliderUnits(float width);
+    static std::optional<PartRowSection> make(TeapotProperties& record, TeapotPart part,
+                                              bool storeFixedWidths = true);
 
     // The stored width of row index `row` of the part; throws std::out_of_range past its last row.
     static std::atomic<float>& rowWidth(TeapotProperties& record, TeapotPart part, int32_t row);

@@ -46,6 +46,8 @@ public:
     Renderer* renderer = nullptr;
     // Set by main, which outlives the application object.
     std::exception_ptr* fatalError = nullptr;
+    // The design named on the command line, already in the record; empty when none.
+    std::string designPath;
 
 private:
     void showErrorBox(const std::string& caption, const std::string& text);

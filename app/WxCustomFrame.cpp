@@ -3,14 +3,20 @@
 #include "app/ExportAsDialog.h"
 #include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
+#include "app/SliderUnits.h"
 #include "app/UserDataObject.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
+#include "export/FileReplacer.h"
+#include "model/DesignFile.h"
 #include "model/TeapotProperties.h"
 #include "render/Renderer.h"
 
 #include <wx/button.h>
 #include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -18,7 +24,9 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/utils.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +47,15 @@ constexpr const char* kSaveCaption = "Save";
 constexpr const char* kSavedMessage = "Teapot Saved to File: \"Teapot.dae\"";
 constexpr const char* kNotSavedMessage = "Teapot Not Saved to File: \"Teapot.dae\"";
 
+constexpr const char* kProgramName = "Kettlewright";
+constexpr const char* kUnsavedMark = "*";
+constexpr const char* kOpenDesignTitle = "Open Design";
+constexpr const char* kSaveDesignTitle = "Save Design As";
+constexpr const char* kDesignFilter = "Teapot designs (*.teapot)|*.teapot";
+constexpr const char* kAnyFileFilter = "|All files|*";
+constexpr const char* kNewDesignName = "Teapot.teapot";
+constexpr const char* kNotSavedDesignMessage = "Design not saved to \"%s\": %s";
+
 struct ToggleSpec {
     int id;
     const char* label;
@@ -49,7 +66,7 @@ constexpr ToggleSpec kToggles[] = {
     {WxCustomFrame::kRotateId, "Rotate"},
 };
 
-// The rows above the part sections. The spout's "Move" row ends at the record's value.
+// The rows above the part sections. The spout's "Move" row ends where the height allows.
 struct FixedRow {
     const char* heading; // shown above the row, or none
     const char* stem;
@@ -57,27 +74,25 @@ struct FixedRow {
     int32_t minimum;
     int32_t maximum;
 };
-constexpr int32_t kMaximumFromRecord = -1;
+constexpr int32_t kMaximumFromHeight = -1;
 constexpr FixedRow kFixedRows[] = {
     {"Teapot Scale:", "Height", HeightScale, 7, 15}, {"Handle Extra:", "Scale", HandleScale, -4, 5},
-    {nullptr, "Move Base", HandleMoveBase, 0, 13},   {nullptr, "Move Top", HandleMoveTop, 3, 16},
-    {"Spout Extra:", "Scale", SpoutScale, -5, 5},    {nullptr, "Move", SpoutMove, 0, kMaximumFromRecord},
+    {nullptr, "Move Base", HandleMoveBase, kHandleMoveBaseRange.first, kHandleMoveBaseRange.last},
+    {nullptr, "Move Top", HandleMoveTop, kHandleMoveTopRange.first, kHandleMoveTopRange.last},
+    {"Spout Extra:", "Scale", SpoutScale, -5, 5},
+    {nullptr, "Move", SpoutMove, kSpoutMoveRange.first, kMaximumFromHeight},
 };
 
-// Slider units per shown unit, by SliderKind: rows in millionths, scales in tenths, moves in rows.
-constexpr int32_t kRowUnits = static_cast<int32_t>(PartRowSection::kSliderUnitsPerWidth);
-constexpr int32_t kDivisors[] = {kRowUnits, kRowUnits, kRowUnits, kRowUnits, 10, 10, 10, 1, 1, 1};
-
 // While "Height" is below 1 the spout attaches no lower than this body row.
-constexpr int32_t kShortSpoutMoveLimit = 6;
-constexpr int32_t kFullSpoutMoveLimit = 12;
-constexpr float kFullHeight = 1.0f;
+constexpr int32_t kShortSpoutMoveLimit = kShortSpoutMoveRange.last;
+constexpr int32_t kFullSpoutMoveLimit = kSpoutMoveRange.last;
+constexpr float kFullHeight = kFullHeightScale;
 
 constexpr TeapotPart kSectionOrder[] = {TeapotPart::Body, TeapotPart::Handle, TeapotPart::Spout, TeapotPart::Lid};
 
 float shownValue(int32_t position, int32_t kind)
 {
-    return static_cast<float>(position) / static_cast<float>(kDivisors[kind]);
+    return SliderUnits::value(position, static_cast<SliderKind>(kind));
 }
 
 wxString labelText(const wxString& stem, float shown)
@@ -85,17 +100,21 @@ wxString labelText(const wxString& stem, float shown)
     return wxString::Format("%s: %f", stem, static_cast<double>(shown));
 }
 
-// The slider position of a fixed row's value in the record.
-int32_t fixedRowPosition(const TeapotProperties& record, SliderKind kind)
+// The slider position of a row's value in the record.
+int32_t sliderPosition(TeapotProperties& record, SliderKind kind, int32_t row)
 {
-    const auto tenths = [](float value) { return static_cast<int32_t>(value * 10.0f); };
     switch (kind) {
+    case BodyRow:
+    case HandleRow:
+    case SpoutRow:
+    case LidRow:
+        return SliderUnits::position(PartRowSection::rowWidth(record, static_cast<TeapotPart>(kind), row).load(), kind);
     case HeightScale:
-        return tenths(record.heightScale.load());
+        return SliderUnits::position(record.heightScale.load(), kind);
     case HandleScale:
-        return tenths(record.handleExtraScale.load());
+        return SliderUnits::position(record.handleExtraScale.load(), kind);
     case SpoutScale:
-        return tenths(record.spoutExtraScale.load());
+        return SliderUnits::position(record.spoutExtraScale.load(), kind);
     case HandleMoveBase:
         return record.handleMoveBase.load();
     case HandleMoveTop:
@@ -114,16 +133,20 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     fileMenu = new wxMenu;
     fileMenu->Append(wxID_NEW);
     fileMenu->Append(wxID_SAVE);
+    addDesignItems();
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT);
     menuBar->Append(fileMenu, "&File");
     addExportAsItem();
+    addEditMenu();
     SetMenuBar(menuBar);
 
     const wxSize client = GetClientSize();
     controlPanel = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxSize(client.x / 3, client.y),
                                         wxBORDER_SUNKEN, "panel");
-    buildControls();
+    // A design named on the command line is shown as written, like one opened later.
+    const std::string& startDesign = wxGetApp().designPath;
+    buildControls(startDesign.empty());
 
     const int canvasX = controlPanel->GetPosition().x + controlPanel->GetSize().x;
     canvas = new WxCustomCanvas(this, wxPoint(canvasX, wxDefaultCoord),
@@ -149,11 +172,39 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     FitInside();
     Centre(wxBOTH);
     canvas->SetFocus();
+
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    history.reset(*properties, *panelLayout);
+    if (!startDesign.empty()) {
+        designPath = startDesign;
+        savedDesign = std::make_unique<TeapotProperties>();
+        savedDesign->copyFrom(*properties);
+    }
+    showEditState();
+}
+
+void WxCustomFrame::addDesignItems()
+{
+    fileMenu->Append(wxID_OPEN, "&Open Design...\tCtrl+O");
+    fileMenu->Append(wxID_SAVEAS, "Save Design &As...\tCtrl+Shift+S");
+    Bind(wxEVT_MENU, &WxCustomFrame::OnOpenDesign, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &WxCustomFrame::OnSaveDesignAs, this, wxID_SAVEAS);
+}
+
+void WxCustomFrame::addEditMenu()
+{
+    editMenu = new wxMenu;
+    editMenu->Append(wxID_UNDO, "&Undo\tCtrl+Z");
+    wxMenuItem* redoItem = editMenu->Append(wxID_REDO, "&Redo\tCtrl+Shift+Z");
+    redoItem->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y'));
+    menuBar->Append(editMenu, "&Edit");
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { undo(); }, wxID_UNDO);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { redo(); }, wxID_REDO);
 }
 
 WxCustomFrame::~WxCustomFrame() = default;
 
-void WxCustomFrame::buildControls()
+void WxCustomFrame::buildControls(bool storeFixedWidths)
 {
     const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
     panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -168,14 +219,13 @@ void WxCustomFrame::buildControls()
                                           wxDefaultValidator, "check");
         toggle->Bind(wxEVT_TOGGLEBUTTON, &WxCustomFrame::OnToggle, this, spec.id);
         panelSizer->Add(toggle, 1, kButtonFlags, kButtonBorder);
-        // The rotation outlives the controls; its button must not claim the opposite.
-        if (spec.id == kRotateId) {
-            toggle->SetValue(rotateEnabled.load());
-        }
+        toggle->SetValue(toggleState(spec.id, *properties));
     }
 
     addFixedRows(*properties);
-    addPartSections(*properties);
+    addPartSections(*properties, storeFixedWidths);
+    panelLayout = std::make_unique<TeapotProperties>();
+    panelLayout->copyFrom(*properties);
 
     controlPanel->SetSizer(panelSizer);
     controlPanel->FitInside();
@@ -184,38 +234,55 @@ void WxCustomFrame::buildControls()
     controlPanel->Layout();
 }
 
+// The view outlives the controls, and an opened design brings its own view flags; no button may
+// claim the opposite of what is shown.
+bool WxCustomFrame::toggleState(int id, const TeapotProperties& record) const
+{
+    switch (id) {
+    case kRotateId:
+        return rotateEnabled.load();
+    case kHideControlPointsId:
+        return !record.showControlPoints.load();
+    default:
+        return record.showOriginal.load();
+    }
+}
+
 void WxCustomFrame::addHeading(const wxString& text)
 {
     auto* heading = new wxStaticText(controlPanel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
     panelSizer->Add(heading, 1, kButtonFlags, kHeadingBorder);
 }
 
-void WxCustomFrame::addFixedRows(const TeapotProperties& record)
+void WxCustomFrame::addFixedRows(TeapotProperties& record)
 {
     for (const FixedRow& fixed : kFixedRows) {
         if (fixed.heading != nullptr) {
             addHeading(fixed.heading);
         }
-        const int32_t position = fixedRowPosition(record, fixed.kind);
-        const int32_t maximum = fixed.maximum == kMaximumFromRecord ? position : fixed.maximum;
+        const int32_t position = sliderPosition(record, fixed.kind, 0);
+        const bool lowBody = record.heightScale.load() < kFullHeight;
+        const int32_t maximum = fixed.maximum != kMaximumFromHeight ? fixed.maximum
+            : lowBody                                              ? kShortSpoutMoveLimit
+                                                                   : kFullSpoutMoveLimit;
         wxSlider* slider =
-            addSliderRow(fixed.stem, fixed.kind, 0, position, fixed.minimum, maximum, kDivisors[fixed.kind]);
+            addSliderRow(fixed.stem, fixed.kind, 0, position, fixed.minimum, maximum, SliderUnits::perValue(fixed.kind));
         if (fixed.kind == SpoutMove) {
             spoutMoveSliderIndex = static_cast<int32_t>(sliders.size()) - 1;
             spoutMoveSlider = slider;
             spoutMoveLabel = sliderLabels.back().label;
-            // The slider starts over at its full range from the record, and so does its coupling
-            // to the height: nothing remembered from an earlier record may come back.
+            // The slider starts over from the record, and so does its coupling to the height:
+            // nothing remembered from an earlier record may come back.
             savedSpoutMove = position;
-            spoutMoveFullRange = true;
+            spoutMoveFullRange = !lowBody;
         }
     }
 }
 
-void WxCustomFrame::addPartSections(TeapotProperties& record)
+void WxCustomFrame::addPartSections(TeapotProperties& record, bool storeFixedWidths)
 {
     for (TeapotPart part : kSectionOrder) {
-        const std::optional<PartRowSection> section = PartRowSection::make(record, part);
+        const std::optional<PartRowSection> section = PartRowSection::make(record, part, storeFixedWidths);
         if (!section) {
             continue;
         }
@@ -224,7 +291,7 @@ void WxCustomFrame::addPartSections(TeapotProperties& record)
         }
         addHeading(section->heading);
         for (const PartRowSection::Row& row : section->rows) {
-            addSliderRow(row.stem, row.kind, row.row, row.position, row.minimum, row.maximum, kDivisors[row.kind]);
+            addSliderRow(row.stem, row.kind, row.row, row.position, row.minimum, row.maximum, SliderUnits::perValue(row.kind));
         }
     }
 }
@@ -246,6 +313,11 @@ wxSlider* WxCustomFrame::addSliderRow(const wxString& stem, SliderKind kind, int
     userData->bindingIndex = static_cast<int32_t>(sliderLabels.size()) - 1;
     // Bound on the slider itself, so the binding goes with the slider when the panel is rebuilt.
     slider->Bind(wxEVT_SLIDER, &WxCustomFrame::OnSlider, this, id, id, userData);
+    // A drag is one step, complete when the thumb is let go.
+    slider->Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent& event) {
+        endStep();
+        event.Skip();
+    });
 
     auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
     rowSizer->Add(label, 0, 0, 0);
@@ -257,8 +329,12 @@ wxSlider* WxCustomFrame::addSliderRow(const wxString& stem, SliderKind kind, int
     return slider;
 }
 
-void WxCustomFrame::rebuildControls()
+void WxCustomFrame::rebuildControls(bool storeFixedWidths)
 {
+    // Keys go on to the control of the same place in the new panel: after an undo that is the
+    // same slider again.
+    const wxWindow* focused = wxWindow::FindFocus();
+    const int focusedId = focused != nullptr && focused->GetParent() == controlPanel ? focused->GetId() : wxID_NONE;
     nextSliderId = kFirstSliderId;
     controlPanel->DestroyChildren();
     panelSizer->Clear(false);
@@ -266,7 +342,10 @@ void WxCustomFrame::rebuildControls()
     sliderLabels.clear();
     spoutMoveSlider = nullptr;
     spoutMoveLabel = nullptr;
-    buildControls();
+    buildControls(storeFixedWidths);
+    if (wxWindow* control = controlPanel->FindWindow(focusedId); control != nullptr && focusedId != wxID_NONE) {
+        control->SetFocus();
+    }
 }
 
 void WxCustomFrame::OnSize(wxSizeEvent&)
@@ -291,7 +370,12 @@ void WxCustomFrame::OnNewTeapot(wxCommandEvent&)
 {
     // The dialog and its record live for this modal run only; OK hands the record on itself.
     NewTeapotDialog dialog;
-    dialog.ShowModal();
+    // A new teapot is no longer the open design.
+    if (dialog.ShowModal() == wxID_OK) {
+        designPath.clear();
+        savedDesign.reset();
+        showEditState();
+    }
 }
 
 // Right after Save.
@@ -339,16 +423,166 @@ void WxCustomFrame::OnResetValues(wxCommandEvent&)
     replaceRecord(defaults);
 }
 
-void WxCustomFrame::replaceRecord(const TeapotProperties& record)
+void WxCustomFrame::replaceRecord(const TeapotProperties& record, bool storeFixedWidths)
 {
+    endStep();
     TeapotProperties::instance()->copyFrom(record);
+    showEditState();
     // The clicked button may be among the controls the rebuild destroys, so it runs after this click.
-    // The mesh follows only then: building the sections can still write widths into the record.
-    // The rebuild also starts the spout's "Move" coupling afresh from the new record.
+    // The mesh follows only then: building the sections can still write widths into the record,
+    // and the step ends with them. The rebuild also starts the spout's "Move" coupling afresh.
+    CallAfter([this, storeFixedWidths] {
+        rebuildControls(storeFixedWidths);
+        canvas->markShapeChanged();
+        if (!history.commit(*TeapotProperties::instance(), *panelLayout)) {
+            history.renewLayout(*panelLayout);
+        }
+        showEditState();
+    });
+}
+
+void WxCustomFrame::openDesign(const std::string& path)
+{
+    TeapotProperties design;
+    DesignFile::read(path, design, DesignFile::Checking::Strict);
+    designPath = path;
+    savedDesign = std::make_unique<TeapotProperties>();
+    savedDesign->copyFrom(design);
+    replaceRecord(design, false);
+}
+
+void WxCustomFrame::saveDesign(const std::string& path)
+{
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    const std::string text = DesignFile::format(*properties);
+    FileReplacer::replaceContents(path, text.data(), text.size());
+    designPath = path;
+    savedDesign = std::make_unique<TeapotProperties>();
+    savedDesign->copyFrom(*properties);
+    showEditState();
+}
+
+void WxCustomFrame::undo()
+{
+    endStep();
+    if (history.canUndo()) {
+        history.undo(*TeapotProperties::instance());
+        showRestoredRecord();
+    }
+}
+
+void WxCustomFrame::redo()
+{
+    endStep();
+    if (history.canRedo()) {
+        history.redo(*TeapotProperties::instance());
+        showRestoredRecord();
+    }
+}
+
+void WxCustomFrame::showRestoredRecord()
+{
+    showEditState();
+    // As after a replaced record: a focused slider may be among the controls the rebuild destroys.
+    // The controls are laid out again as they were for that step, then set to its values; the
+    // restored widths are kept as they are, fixed ones included.
     CallAfter([this] {
-        rebuildControls();
+        const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+        TeapotProperties restored;
+        restored.copyFrom(*properties);
+        properties->copyFrom(history.layout());
+        rebuildControls(false);
+        properties->copyFrom(restored);
+        showRecordInPanel(*properties);
         canvas->markShapeChanged();
     });
+}
+
+void WxCustomFrame::showRecordInPanel(TeapotProperties& record)
+{
+    const bool lowBody = record.heightScale.load() < kFullHeight;
+    spoutMoveSlider->SetRange(spoutMoveSlider->GetMin(), lowBody ? kShortSpoutMoveLimit : kFullSpoutMoveLimit);
+    spoutMoveFullRange = !lowBody;
+    savedSpoutMove = record.spoutMove.load();
+    for (size_t i = 0; i < sliders.size(); ++i) {
+        const SliderBinding& binding = sliderLabels[i];
+        const auto kind = static_cast<SliderKind>(binding.kind);
+        sliders[i]->SetValue(sliderPosition(record, kind, binding.row));
+        binding.label->SetLabel(
+            labelText(binding.label->GetLabel().BeforeFirst(':'), shownValue(sliders[i]->GetValue(), kind)));
+    }
+    for (const ToggleSpec& spec : kToggles) {
+        static_cast<wxToggleButton*>(controlPanel->FindWindow(spec.id))->SetValue(toggleState(spec.id, record));
+    }
+}
+
+void WxCustomFrame::endStep()
+{
+    history.commit(*TeapotProperties::instance(), *panelLayout);
+    showEditState();
+}
+
+void WxCustomFrame::showEditState()
+{
+    editMenu->Enable(wxID_UNDO, history.canUndo());
+    editMenu->Enable(wxID_REDO, history.canRedo());
+    wxString title = kProgramName;
+    if (!designPath.empty()) {
+        const bool unsaved =
+            !savedDesign || !EditHistory::sameDesign(*TeapotProperties::instance(), *savedDesign);
+        const wxString name = wxFileName(wxString(designPath.c_str(), *wxConvFileName)).GetFullName();
+        title = (unsaved ? kUnsavedMark : "") + name + " - " + kProgramName;
+    }
+    if (GetTitle() != title) {
+        SetTitle(title);
+    }
+}
+
+// The file dialogs start in the open design's folder, else in the working directory.
+wxString WxCustomFrame::designFolder() const
+{
+    if (designPath.empty()) {
+        return wxGetCwd();
+    }
+    wxFileName design(wxString(designPath.c_str(), *wxConvFileName));
+    design.MakeAbsolute();
+    return design.GetPath();
+}
+
+void WxCustomFrame::OnOpenDesign(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, kOpenDesignTitle, designFolder(), "", wxString(kDesignFilter) + kAnyFileFilter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    try {
+        openDesign(std::string(dialog.GetPath().fn_str()));
+    } catch (const DesignFile::Error& error) {
+        // The message shows no byte of the file raw; the current design stays.
+        wxMessageBox(wxString(error.what(), *wxConvFileName), kOpenDesignTitle, wxOK | wxICON_ERROR, this);
+    }
+}
+
+void WxCustomFrame::OnSaveDesignAs(wxCommandEvent&)
+{
+    const wxString name =
+        designPath.empty() ? wxString(kNewDesignName) : wxFileName(wxString(designPath.c_str(), *wxConvFileName)).GetFullName();
+    wxFileDialog dialog(this, kSaveDesignTitle, designFolder(), name, kDesignFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    std::string path(dialog.GetPath().fn_str());
+    if (std::filesystem::path(path).extension().empty()) {
+        path += DesignFile::kExtension;
+    }
+    try {
+        saveDesign(path);
+    } catch (const std::runtime_error& failure) {
+        const wxString reason = wxString(failure.what(), *wxConvFileName);
+        wxMessageBox(wxString::Format(kNotSavedDesignMessage, dialog.GetPath(), reason), kSaveDesignTitle,
+                     wxOK | wxICON_ERROR, this);
+    }
 }
 
 void WxCustomFrame::OnToggle(wxCommandEvent& event)
@@ -417,6 +651,10 @@ void WxCustomFrame::OnSlider(wxCommandEvent& event)
         break;
     }
     canvas->markShapeChanged();
+    // A key press is a step of its own; a drag goes on until the thumb is let go.
+    if (!wxGetMouseState().LeftIsDown()) {
+        endStep();
+    }
 }
 
 void WxCustomFrame::coupleSpoutMoveToHeight(TeapotProperties& record, float height)

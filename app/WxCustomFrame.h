@@ -2,11 +2,14 @@
 
 #include "app/SliderBinding.h"
 #include "app/SliderKind.h"
+#include "model/EditHistory.h"
 
 #include <wx/frame.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 struct TeapotProperties;
@@ -35,13 +38,24 @@ public:
     explicit WxCustomFrame(const wxString& title);
     ~WxCustomFrame() override;
 
-    void buildControls();
+    // Widths a C2 section fixes are stored into the record unless the record is kept as it is.
+    void buildControls(bool storeFixedWidths = true);
     wxSlider* addSliderRow(const wxString& stem, SliderKind kind, int32_t row, int32_t position, int32_t minimum,
                            int32_t maximum, int32_t divisor);
-    void rebuildControls();
+    void rebuildControls(bool storeFixedWidths = true);
     // Makes the record the teapot's whole record; the panel is rebuilt for its classes and modes
-    // once the current event is handled, and only then is the shape marked for the next frame.
-    void replaceRecord(const TeapotProperties& record);
+    // once the current event is handled, and only then is the shape marked for the next frame and
+    // the change kept as one step to undo.
+    void replaceRecord(const TeapotProperties& record, bool storeFixedWidths = true);
+
+    // Reads the design file and makes it the record and the open design; a bad file throws
+    // DesignFile::Error and changes nothing.
+    void openDesign(const std::string& path);
+    // Writes the record's design to the file, which becomes the open design; throws
+    // std::runtime_error when it could not be written, and the previous file stays.
+    void saveDesign(const std::string& path);
+    void undo();
+    void redo();
 
     void OnSize(wxSizeEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -51,6 +65,8 @@ public:
     void OnResetValues(wxCommandEvent& event);
     void OnToggle(wxCommandEvent& event);
     void OnSlider(wxCommandEvent& event);
+    void OnOpenDesign(wxCommandEvent& event);
+    void OnSaveDesignAs(wxCommandEvent& event);
 
     wxBoxSizer* mainSizer = nullptr;
     wxBoxSizer* panelSizer = nullptr;
@@ -68,12 +84,28 @@ public:
     wxStaticText* spoutMoveLabel = nullptr;
     int32_t savedSpoutMove = 0;
     bool spoutMoveFullRange = true;
+    wxMenu* editMenu = nullptr;
+    // The open design's file, empty when none is open, and its design as last read or written.
+    std::string designPath;
+    std::unique_ptr<TeapotProperties> savedDesign;
+    EditHistory history;
+    // The record as it was when the panel was last built: the slider ranges follow its widths.
+    std::unique_ptr<TeapotProperties> panelLayout;
 
 private:
     void addExportAsItem();
+    void addDesignItems();
+    void addEditMenu();
+    // Ends the current step at the record as it is; the panel's drag or key press is complete.
+    void endStep();
+    void showEditState();
+    void showRestoredRecord();
+    void showRecordInPanel(TeapotProperties& record);
+    bool toggleState(int id, const TeapotProperties& record) const;
+    wxString designFolder() const;
     void addHeading(const wxString& text);
-    void addFixedRows(const TeapotProperties& record);
-    void addPartSections(TeapotProperties& record);
+    void addFixedRows(TeapotProperties& record);
+    void addPartSections(TeapotProperties& record, bool storeFixedWidths);
     void coupleSpoutMoveToHeight(TeapotProperties& record, float height);
     void showSpoutMove(int32_t spoutMove, int32_t maximum);
     void OnCharHook(wxKeyEvent& event);

@@ -1,5 +1,6 @@
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
+#include "model/DesignFile.h"
 #include "model/TeapotProperties.h"
 #include "render/Renderer.h"
 
@@ -10,8 +11,33 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace {
+
+constexpr int kExitBadDesign = 2;
+
+// `kettlewright [FILE]`: the design to start with, read into the record. A bad design or a second
+// argument is reported on standard error and gives no value.
+std::optional<std::string> startDesign(int argc, char** argv, TeapotProperties& record)
+{
+    if (argc > 2) {
+        std::cerr << "usage: kettlewright [FILE]" << std::endl;
+        return std::nullopt;
+    }
+    if (argc < 2) {
+        return std::string();
+    }
+    try {
+        DesignFile::read(argv[1], record, DesignFile::Checking::Strict);
+    } catch (const DesignFile::Error& error) {
+        std::cerr << "kettlewright: " << error.what() << std::endl;
+        return std::nullopt;
+    }
+    return std::string(argv[1]);
+}
 
 // Larger than any block the Vulkan driver frees and allocates again on every frame.
 constexpr int kKeptHeapBytes = 32 * 1024 * 1024;
@@ -37,6 +63,10 @@ int main(int argc, char** argv)
 
     Renderer renderer(validationLayers);
     std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    const std::optional<std::string> designPath = startDesign(argc, argv, *properties);
+    if (!designPath) {
+        return kExitBadDesign;
+    }
     // Every fatal error, of any type and from any handler, ends here: text on standard error, code 1.
     std::exception_ptr fatalError;
     try {
@@ -44,6 +74,7 @@ int main(int argc, char** argv)
         renderer.app = app;
         app->renderer = &renderer;
         app->fatalError = &fatalError;
+        app->designPath = *designPath;
         wxApp::SetInstance(app);
         wxEntry(argc, argv);
     } catch (...) {

@@ -18,6 +18,18 @@ constexpr std::size_t kTeapotPartCount = 4;
 constexpr std::size_t kBodyRowCount = 10;
 constexpr std::size_t kPartRowCount = 7; // handle, spout and lid rows each
 
+// Rows of the tessellated body where the handle's ends and the spout may attach: the ranges of
+// their sliders. A body lower than its full height offers the spout only its upper rows.
+struct AttachmentRange {
+    int32_t first;
+    int32_t last;
+};
+constexpr AttachmentRange kHandleMoveBaseRange {0, 13};
+constexpr AttachmentRange kHandleMoveTopRange {3, 16};
+constexpr AttachmentRange kSpoutMoveRange {0, 12};
+constexpr AttachmentRange kShortSpoutMoveRange {0, 6};
+constexpr float kFullHeightScale = 1.0f;
+
 constexpr std::size_t partIndex(TeapotPart part) { return static_cast<std::size_t>(part); }
 
 // The one record describing the teapot being edited. Every field is atomic on its own and

@@ -15,11 +15,11 @@
 
 #include "export/ExportFormat.h"
 #include "export/MeshExporter.h"
+#include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
 #include "tools/InputError.h"
 #include "tools/MeshDump.h"
-#include "tools/PropertiesFile.h"
 
 namespace {
 
@@ -86,7 +86,11 @@ int main(int argc, char** argv)
         const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
         if (options.propertiesPath) {
             TeapotProperties record;
-            PropertiesFile::load(*options.propertiesPath, record);
+            try {
+                DesignFile::read(*options.propertiesPath, record, DesignFile::Checking::Lenient);
+            } catch (const DesignFile::Error& error) {
+                throw InputError(error.what());
+            }
             TeapotProperties::instance()->copyFrom(record);
         }
         if (options.dumpDirectory) {

@@ -103,18 +103,24 @@ ProgramRun::Result ProgramRun::run() const
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, runDirectory.c_str());
-    char* argv[] = {executable.data(), nullptr};
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv {executable.data()};
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
     Result result;
     result.runDirectory = runDirectory;
-    if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return result;
     }
     posix_spawn_file_actions_destroy(&actions);
 
     if (whileRunning) {
-        const int found = runCommand("timeout 60 xdotool search --sync --onlyvisible --name '^Kettlewright$' >/dev/null 2>&1");
+        const int found = runCommand("timeout 60 xdotool search --sync --onlyvisible --name '^" + windowTitle +
+                                     "$' >/dev/null 2>&1");
         if (found == 0) {
             whileRunning(runDirectory);
         }

@@ -19,6 +19,10 @@ struct ProgramRun {
     std::vector<std::string> environment;
     // Called before the program starts, with the run directory; may write or spoil files.
     std::function<void(const std::string& runDirectory)> beforeStart;
+    // Command-line arguments after the program's name.
+    std::vector<std::string> arguments;
+    // The title by which the main window is recognised on screen.
+    std::string windowTitle = "Kettlewright";
     // Called once the main window is on screen, with the run directory; may change files or the window.
     std::function<void(const std::string& runDirectory)> whileRunning;
     // The program is ended after this long if it has not ended by itself.

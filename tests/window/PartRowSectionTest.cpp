@@ -292,6 +292,12 @@ TEST(PartRowSection, StoresTheFixedC2WidthsOnlyWhereTheirRowIsOffered)
         ASSERT_TRUE(section.has_value());
         EXPECT_EQ(PartRowSection::rowWidth(*record, c.part, c.row).load(), c.after)
             << section->heading << " row " << c.row + 1;
+
+        // An opened or restored design keeps its widths as they are.
+        const auto kept = recordWith(c.part, 2, c.mode);
+        PartRowSection::rowWidth(*kept, c.part, c.row).store(c.before);
+        ASSERT_TRUE(PartRowSection::make(*kept, c.part, false).has_value());
+        EXPECT_EQ(PartRowSection::rowWidth(*kept, c.part, c.row).load(), c.before);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/DesignFile.h"
+#include "model/TeapotMeshGenerator.h"
+#include "model/TeapotProperties.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ShellHarness.h"
@@ -9,7 +12,14 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 // The built program, driven from outside with xdotool as a person would drive it.
 namespace {
@@ -78,6 +88,120 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
     EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.validationMessages, "");
+    EXPECT_TRUE(result.dialogs.empty());
+}
+
+// The console lines of one generation of the design, as the program prints them for it.
+std::string generationConsole(const TeapotProperties& design)
+{
+    TeapotProperties::instance()->copyFrom(design);
+    std::ostringstream text;
+    std::streambuf* const previous = std::cout.rdbuf(text.rdbuf());
+    VertexLists vertexLists;
+    IndexLists indexLists;
+    generateTeapotMesh(vertexLists, indexLists);
+    std::cout.rdbuf(previous);
+    return text.str();
+}
+
+std::string writeDesign(const std::string& name, const std::string& text)
+{
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("kw-design-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / name).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePicture)
+{
+    ShellHarness shell;
+    ASSERT_TRUE(shell.start());
+    const WindowLayout layout = layoutOfTheMainWindow(shell);
+
+    const std::string path = writeDesign("shape.teapot", "# shaped by hand\n"
+                                                         "continuityClass = 2 0 1 0\n"
+                                                         "constructionMode = 1 0 0 0\n"
+                                                         "heightScale = 1.3\n"
+                                                         "spoutDeltas = 1.1 0.7 0.2 0.6 0.7 0.5 0.5\n");
+    TeapotProperties design;
+    DesignFile::read(path, design, DesignFile::Checking::Strict);
+    const std::string designConsole = generationConsole(design);
+
+    bool shown = false, marked = false, undone = false, redone = false, redoneByY = false, keyUndone = false;
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.arguments = {path};
+    program.windowTitle = "shape.teapot - Kettlewright";
+    program.whileRunning = [&](const std::string&) {
+        const std::string window = Desktop::findWindow(program.windowTitle);
+        shown = !window.empty();
+        const wxPoint origin = Desktop::windowOrigin(window);
+        const wxRect drawing(layout.drawing.GetPosition() + origin, layout.drawing.GetSize());
+        const auto at = [&](int fifths) {
+            const wxPoint point = layout.heightSliderLow + origin + wxPoint(layout.heightRow.width * (fifths - 1) / 8, 0);
+            return std::to_string(point.x) + " " + std::to_string(point.y);
+        };
+        const auto titled = [](const std::string& title) {
+            return Desktop::eventually([&] { return !Desktop::findWindow(title).empty(); });
+        };
+        const auto showsAgain = [&](const std::vector<uint8_t>& picture) {
+            return Desktop::eventually([&] { return Desktop::grab(drawing) == picture; });
+        };
+
+        // One drag of the "Height" slider is one step: the teapot changes and the title is marked.
+        const std::vector<uint8_t> original = Desktop::steadyGrab(drawing);
+        runCommand("xdotool mousemove " + at(1) + " mousedown 1 sleep 0.5 mousemove " + at(2) +
+                   " sleep 0.5 mousemove " + at(3) + " sleep 0.5 mouseup 1");
+        marked = titled("\\*shape.teapot - Kettlewright");
+        const std::vector<uint8_t> edited = Desktop::steadyGrab(drawing);
+
+        runCommand("xdotool key ctrl+z");
+        undone = showsAgain(original) && titled(program.windowTitle);
+        runCommand("xdotool key ctrl+shift+z");
+        redone = showsAgain(edited);
+        runCommand("xdotool key ctrl+z sleep 1 key ctrl+y");
+        redoneByY = showsAgain(edited) && edited != original;
+
+        // A key press on the focused slider is one step of its own.
+        runCommand("xdotool key Left");
+        Desktop::eventually([&] { return Desktop::grab(drawing) != edited; });
+        runCommand("xdotool key ctrl+z");
+        keyUndone = showsAgain(edited);
+
+        Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
+                         [] { return Desktop::findWindow(".*Kettlewright").empty(); });
+    };
+    const ProgramRun::Result result = program.run();
+
+    EXPECT_TRUE(shown) << "no window titled with the design";
+    EXPECT_TRUE(marked) << "the drag left no unsaved mark";
+    EXPECT_TRUE(undone) << "Ctrl+Z did not bring back the first picture and title";
+    EXPECT_TRUE(redone) << "Ctrl+Shift+Z did not redo the drag";
+    EXPECT_TRUE(redoneByY) << "Ctrl+Y did not redo the drag";
+    EXPECT_TRUE(keyUndone) << "one Ctrl+Z did not undo one key press";
+    EXPECT_NE(result.standardOutput.find(designConsole), std::string::npos) << "the design's generation is not printed";
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.validationMessages, "");
+    EXPECT_TRUE(result.dialogs.empty());
+}
+
+TEST(ProgramEndToEnd, ABadDesignOnTheCommandLineEndsWithCodeTwoAndNoWindow)
+{
+    const std::string path = writeDesign("bad.teapot", "heightScale = 1\ncolour\x1b[2J = 2\n");
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.arguments = {path};
+    program.timeoutSeconds = 30;
+    const ProgramRun::Result result = program.run();
+
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.standardError.find("kettlewright: " + path + ":2: unknown field 'colour\\x1b[2J'\n"),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_EQ(result.standardError.find('\x1b'), std::string::npos) << "a control byte was echoed raw";
+    EXPECT_EQ(result.standardOutput, "") << "the program went on to start";
     EXPECT_TRUE(result.dialogs.empty());
 }
 

@@ -1,5 +1,7 @@
+#include "app/NewTeapotDialog.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/DesignFile.h"
 #include "model/TeapotProperties.h"
 #include "tests/support/RecordFields.h"
 #include "tests/support/ShellHarness.h"
@@ -14,7 +16,12 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -217,17 +224,20 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_EQ(frame->canvas->GetPosition().x, frame->controlPanel->GetPosition().x + client.x / 3);
     EXPECT_EQ(frame->canvas->GetSize(), wxSize(client.x - client.x / 3, client.y));
 
-    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 1u);
+    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 2u);
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(1), "&Edit");
     const wxMenuItemList& items = frame->fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 5u);
+    ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[0]->GetId(), wxID_NEW);
     EXPECT_EQ(items[1]->GetId(), wxID_SAVE);
     EXPECT_EQ(items[2]->GetId(), frame->exportAsId);
     EXPECT_EQ(items[2]->GetItemLabelText(), "Export As...");
     EXPECT_EQ(items[2]->GetAccel()->ToString(), "Ctrl+E");
-    EXPECT_TRUE(items[3]->IsSeparator());
-    EXPECT_EQ(items[4]->GetId(), wxID_EXIT);
+    EXPECT_EQ(items[3]->GetId(), wxID_OPEN);
+    EXPECT_EQ(items[4]->GetId(), wxID_SAVEAS);
+    EXPECT_TRUE(items[5]->IsSeparator());
+    EXPECT_EQ(items[6]->GetId(), wxID_EXIT);
 }
 
 // Proportion, flags and border of every sizer item, one line per kind of item.
@@ -502,6 +512,200 @@ TEST_F(MainWindowTest, ControlWithAnArrowIsLeftToTheViewWhateverHasTheFocus)
         EXPECT_EQ(slider->ProcessWindowEvent(event), c.takenByTheWindow) << c.key << " control " << c.control;
     }
     EXPECT_EQ(slider->GetValue(), 2800000);
+}
+
+// Designs and undo: the window starts each case from the default record with nothing to undo.
+class EditStepTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        folder = std::filesystem::path(::testing::TempDir()) / ("kw-designs-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        startOver();
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+    }
+
+    void startOver()
+    {
+        TeapotProperties::instance()->copyFrom(TeapotProperties {});
+        frame->rebuildControls();
+        frame->history.reset(*TeapotProperties::instance(), *frame->panelLayout);
+        frame->designPath.clear();
+        frame->savedDesign.reset();
+        menuCommand(wxID_ANY); // shows the fresh state
+    }
+
+    // A menu command as the menu or its accelerator sends it.
+    void menuCommand(int id)
+    {
+        if (id != wxID_ANY) {
+            wxCommandEvent event(wxEVT_MENU, id);
+            event.SetEventObject(frame);
+            frame->ProcessWindowEvent(event);
+            settle();
+        }
+    }
+
+    bool enabled(int id) const
+    {
+        return frame->GetMenuBar()->IsEnabled(id);
+    }
+
+    std::string writeDesign(const std::string& name, const std::string& text) const
+    {
+        const std::string path = (folder / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Every field, view flags included, in the shortest text that tells any two bit patterns apart.
+    static std::string recordText()
+    {
+        return DesignFile::format(*TeapotProperties::instance());
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(EditStepTest, EachEditIsOneStepThatUndoAndRedoTakeBackExactly)
+{
+    const auto noPreparation = [] {};
+    const struct {
+        const char* name;
+        std::function<void()> prepare; // earlier steps, left in place
+        std::function<void()> edit;
+    } cases[] = {
+        {"row slider", noPreparation, [this] { moveSlider(sliderLabelled("Rim Part 1"), 3000001); }},
+        {"height with the spout row it moves",
+         [this] { moveSlider(sliderLabelled("Move"), 9); },
+         [this] { moveSlider(sliderLabelled("Height"), 8); }},
+        {"height back, restoring the spout row",
+         [this] { moveSlider(sliderLabelled("Height"), 8); },
+         [this] { moveSlider(sliderLabelled("Height"), 11); }},
+        {"reset values",
+         [this] {
+             moveSlider(sliderLabelled("Body Part 1"), 3600000);
+             moveSlider(sliderLabelled("Scale"), -2);
+         },
+         [this] {
+             click(WxCustomFrame::kResetValuesId);
+             settle();
+         }},
+        {"new teapot OK with fixed C2 widths", [this] { moveSlider(sliderLabelled("Handle Part 4"), 420000); },
+         [] {
+             NewTeapotDialog dialog;
+             dialog.record.continuityClass[partIndex(TeapotPart::Handle)].store(2);
+             dialog.record.continuityClass[partIndex(TeapotPart::Lid)].store(2);
+             dialog.record.constructionMode[partIndex(TeapotPart::Lid)].store(1);
+             wxWindow* ok = dialog.FindWindow(wxID_OK);
+             wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
+             event.SetEventObject(ok);
+             ok->ProcessWindowEvent(event);
+             settle();
+         }},
+        {"open design, its fixed widths as written",
+         [this] { moveSlider(sliderLabelled("Lid Part 2"), 1700000); },
+         [this] {
+             frame->openDesign(writeDesign("open.teapot", "continuityClass = 2 2 1 2\n"
+                                                              "constructionMode = 1 0 2 1\n"
+                                                              "handleDeltas = 0.2 0.3 0.3 0.42 0.3 0.2 0.2\n"
+                                                              "lidDeltas = 0 1.5 0 0.4 0.7 2.6 2.6\n"
+                                                              "heightScale = 0.9\nspoutMove = 4\n"));
+             settle();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        c.prepare();
+        const std::string recordBefore = recordText();
+        const std::vector<std::string> panelBefore = describePanel();
+        const bool couldUndo = enabled(wxID_UNDO);
+
+        c.edit();
+        const std::string recordAfter = recordText();
+        const std::vector<std::string> panelAfter = describePanel();
+        ASSERT_NE(recordAfter, recordBefore);
+        EXPECT_TRUE(enabled(wxID_UNDO));
+        EXPECT_FALSE(enabled(wxID_REDO));
+
+        for (int round = 0; round < 2; ++round) {
+            frame->canvas->shapeChanged.store(false);
+            menuCommand(wxID_UNDO);
+            EXPECT_EQ(recordText(), recordBefore);
+            expectPanel(panelBefore);
+            EXPECT_TRUE(frame->canvas->shapeChanged.load());
+            EXPECT_EQ(enabled(wxID_UNDO), couldUndo);
+            EXPECT_TRUE(enabled(wxID_REDO));
+
+            menuCommand(wxID_REDO);
+            EXPECT_EQ(recordText(), recordAfter);
+            expectPanel(panelAfter);
+            EXPECT_FALSE(enabled(wxID_REDO));
+        }
+    }
+}
+
+TEST_F(EditStepTest, TheViewTogglesAreNoStepsAndUndoLeavesThemAsTheyAre)
+{
+    click(WxCustomFrame::kHideControlPointsId);
+    EXPECT_FALSE(enabled(wxID_UNDO));
+
+    moveSlider(sliderLabelled("Height"), 12);
+    click(WxCustomFrame::kShowOriginalId);
+    click(WxCustomFrame::kRotateId);
+    menuCommand(wxID_UNDO);
+    const std::shared_ptr<TeapotProperties> record = TeapotProperties::instance();
+    EXPECT_EQ(record->heightScale.load(), 1.0f);
+    EXPECT_FALSE(enabled(wxID_UNDO)) << "a toggle was taken for a step";
+    EXPECT_FALSE(record->showControlPoints.load());
+    EXPECT_TRUE(record->showOriginal.load());
+    EXPECT_TRUE(frame->rotateEnabled.load());
+    for (int id : {WxCustomFrame::kHideControlPointsId, WxCustomFrame::kShowOriginalId, WxCustomFrame::kRotateId}) {
+        EXPECT_TRUE(static_cast<wxToggleButton*>(control(id))->GetValue()) << id;
+    }
+}
+
+TEST_F(EditStepTest, OpenAndSaveNameTheDesignInTheTitleAndMarkUnsavedChanges)
+{
+    EXPECT_EQ(frame->GetTitle(), "Kettlewright");
+    const std::string first = writeDesign("first.teapot", "heightScale = 1.2\n");
+    frame->openDesign(first);
+    settle();
+    EXPECT_EQ(frame->GetTitle(), "first.teapot - Kettlewright");
+    EXPECT_EQ(labelOf(sliderLabelled("Height")), "Height: 1.200000");
+
+    moveSlider(sliderLabelled("Height"), 13);
+    EXPECT_EQ(frame->GetTitle(), "*first.teapot - Kettlewright");
+    click(WxCustomFrame::kShowOriginalId);
+    menuCommand(wxID_UNDO);
+    EXPECT_EQ(frame->GetTitle(), "first.teapot - Kettlewright") << "back at the design as read, view aside";
+    menuCommand(wxID_REDO);
+    EXPECT_EQ(frame->GetTitle(), "*first.teapot - Kettlewright");
+
+    const std::string second = (folder / "second.teapot").string();
+    frame->saveDesign(second);
+    EXPECT_EQ(frame->GetTitle(), "second.teapot - Kettlewright");
+    TeapotProperties saved;
+    DesignFile::read(second, saved, DesignFile::Checking::Strict);
+    EXPECT_EQ(DesignFile::format(saved), recordText());
+    std::ifstream original(first);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "heightScale = 1.2\n");
+
+    // A bad design changes nothing; a failed save leaves the design and the file it had.
+    const std::string recordBefore = recordText();
+    EXPECT_THROW(frame->openDesign(writeDesign("bad.teapot", "heightScale = 0.9\ncontinuityClass = 0 0 5 0\n")),
+                 DesignFile::Error);
+    settle();
+    EXPECT_EQ(recordText(), recordBefore);
+    EXPECT_THROW(frame->saveDesign((folder / "missing" / "third.teapot").string()), std::runtime_error);
+    EXPECT_EQ(frame->GetTitle(), "second.teapot - Kettlewright");
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 } // namespace
