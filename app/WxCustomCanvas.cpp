@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,7 @@ WxCustomCanvas::WxCustomCanvas(wxWindow* parent, const wxPoint& position, const 
     Bind(wxEVT_PAINT, &WxCustomCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &WxCustomCanvas::OnResize, this);
     Bind(wxEVT_TIMER, &WxCustomCanvas::OnTimer, this);
+    bindViewInput();
 
     startTime = lastFrameTime = clockNow();
     timer = std::make_unique<wxTimer>(this, kTimerId);
@@ -152,11 +154,15 @@ void WxCustomCanvas::drawFrame()
     const int direction = directionCode(liveArrowKeys());
     Renderer& renderer = *wxGetApp().renderer;
     try {
+        renderer.buffers->moveView(std::exchange(pendingView, ViewInput{}));
         renderer.buffers->updateTransforms(dt, direction);
         renderer.commands->renderFrame();
         if (shapeChanged.load()) {
             renderer.rebuildGeometry();
             shapeChanged.store(false);
+            if (WxCustomFrame* frame = wxGetApp().frame) {
+                frame->showRebuildLines();
+            }
         }
     } catch (const std::exception& error) {
         failFrame(error.what());
@@ -214,4 +220,77 @@ void WxCustomCanvas::OnRenderError(const std::string& message)
 {
     wxMessageBox(wxString::FromUTF8(message), wxString::FromUTF8("Vulkan Error"), wxOK | wxCENTRE, nullptr);
     wxGetApp().failFatally(std::make_exception_ptr(std::runtime_error(message)));
+}
+
+void WxCustomCanvas::bindViewInput()
+{
+    Bind(wxEVT_LEFT_DOWN, &WxCustomCanvas::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &WxCustomCanvas::OnMouseMove, this);
+    Bind(wxEVT_LEFT_UP, &WxCustomCanvas::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &WxCustomCanvas::OnCaptureLost, this);
+    Bind(wxEVT_MOUSEWHEEL, &WxCustomCanvas::OnWheel, this);
+    Bind(wxEVT_KEY_DOWN, &WxCustomCanvas::OnKeyDown, this);
+}
+
+void WxCustomCanvas::resetView()
+{
+    // Movement gathered before the reset is dropped with the view it applied to.
+    pendingView = ViewInput{};
+    pendingView.reset = true;
+    requestFrame();
+}
+
+void WxCustomCanvas::OnLeftDown(wxMouseEvent& event)
+{
+    dragging = true;
+    dragPoint = event.GetPosition();
+    // Held while the button is down, so a drag that leaves the view keeps turning it.
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    event.Skip();
+}
+
+void WxCustomCanvas::OnMouseMove(wxMouseEvent& event)
+{
+    if (!dragging || !event.LeftIsDown()) {
+        return;
+    }
+    const wxPoint point = event.GetPosition();
+    pendingView.dragX += point.x - dragPoint.x;
+    pendingView.dragY += point.y - dragPoint.y;
+    dragPoint = point;
+    requestFrame();
+}
+
+void WxCustomCanvas::OnLeftUp(wxMouseEvent& event)
+{
+    dragging = false;
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    event.Skip();
+}
+
+void WxCustomCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    dragging = false;
+}
+
+void WxCustomCanvas::OnWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
+        return;
+    }
+    pendingView.wheelNotches += static_cast<float>(event.GetWheelRotation()) / static_cast<float>(event.GetWheelDelta());
+    requestFrame();
+}
+
+void WxCustomCanvas::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_HOME && !event.HasAnyModifiers()) {
+        resetView();
+        return;
+    }
+    event.Skip();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/RenderPanel.h"
+#include "render/ViewMotion.h"
 
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -51,6 +52,9 @@ public:
     // Stops drawing and reports the failure once, after the current event (a deferred call).
     void failFrame(const std::string& what);
 
+    // Back to the start view at the next frame (Home, View > Reset View).
+    void resetView();
+
     // 0 left, 1 right, 2 up, 3 down, 4 none: Up wins over Down, Down over Right, Right over Left.
     static int directionCode(const ArrowKeys& keys);
 
@@ -64,6 +68,21 @@ public:
     // Set by the first failing frame: nothing more is drawn.
     bool frameFailed = false;
 
+    // Mouse input since the last frame; the next frame applies it once.
+    ViewInput pendingView;
+
 private:
     static ArrowKeys liveArrowKeys();
+
+    void bindViewInput();
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    // Where the drag was last seen; set while the left button drags in the view.
+    wxPoint dragPoint;
+    bool dragging = false;
 };

@@ -10,10 +10,12 @@
 #include <vector>
 
 struct TeapotProperties;
+class ReportWindow;
 class WxCustomCanvas;
 class wxBoxSizer;
 class wxCommandEvent;
 class wxKeyEvent;
+class wxMouseEvent;
 class wxMenu;
 class wxMenuBar;
 class wxScrolledWindow;
@@ -31,6 +33,9 @@ public:
     static constexpr int kHideControlPointsId = 6003;
     static constexpr int kShowOriginalId = 6004;
     static constexpr int kRotateId = 6005;
+    static constexpr int kResetViewId = 6201;
+    static constexpr int kReportId = 6202;
+    static constexpr int kExportImageId = 6203;
 
     explicit WxCustomFrame(const wxString& title);
     ~WxCustomFrame() override;
@@ -50,6 +55,15 @@ public:
     void OnResetValues(wxCommandEvent& event);
     void OnToggle(wxCommandEvent& event);
     void OnSlider(wxCommandEvent& event);
+    void OnSliderWheel(wxMouseEvent& event);
+    void OnResetView(wxCommandEvent& event);
+    void OnReport(wxCommandEvent& event);
+    void OnExportImage(wxCommandEvent& event);
+
+    // Writes the view as it is on screen to a PNG file; throws std::runtime_error with the reason.
+    void exportImage(const wxString& path);
+    // The report window, if open, follows the rebuild that just ran.
+    void showRebuildLines();
 
     wxBoxSizer* mainSizer = nullptr;
     wxBoxSizer* panelSizer = nullptr;
@@ -66,12 +80,18 @@ public:
     wxStaticText* spoutMoveLabel = nullptr;
     int32_t savedSpoutMove = 0;
     bool spoutMoveFullRange = true;
+    ReportWindow* report = nullptr;
 
 private:
+    void addExportImageItem();
+    void addViewMenu();
     void addHeading(const wxString& text);
     void addFixedRows(const TeapotProperties& record);
     void addPartSections(TeapotProperties& record);
     void coupleSpoutMoveToHeight(TeapotProperties& record, float height);
     void showSpoutMove(int32_t spoutMove, int32_t maximum);
     void OnCharHook(wxKeyEvent& event);
+
+    // Wheel rotation over the sliders not yet turned into scrolling.
+    int wheelRemainder = 0;
 };

@@ -1,7 +1,9 @@
 #include "render/Renderer.h"
 
 #include "export/ColladaExporter.h"
+#include "model/StreamTee.h"
 #include "model/TeapotMeshGenerator.h"
+#include "render/FrameCapture.h"
 #include "render/RenderPanel.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCommands.h"
@@ -11,6 +13,7 @@
 #include "render/VulkanSwapchain.h"
 #include "render/VulkanTexture.h"
 
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -33,6 +36,7 @@ Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move
     buffers = new VulkanBuffers(this);
     commands = new VulkanCommands(this);
     texture = new VulkanTexture(this);
+    capture = new FrameCapture(this);
 }
 
 void Renderer::initRenderer(RenderPanel& drawingPanel)
@@ -84,7 +88,11 @@ void Renderer::rebuildGeometry()
 
 void Renderer::createGeometry()
 {
-    generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
+    {
+        const StreamTee console(std::cout);
+        generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
+        generationLines = console.text();
+    }
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();
     buffers->createUniformBuffer();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+class FrameCapture;
 class RenderPanel;
 class VulkanBuffers;
 class VulkanCommands;
@@ -48,10 +50,13 @@ public:
     VulkanCommands* commands;
     VulkanTexture* texture;
     VulkanInstance* instance;
+    FrameCapture* capture;
     bool initialised = false;
     WxCustomApp* app = nullptr;
     // Held, never enabled: validation is switched on from outside (VK_INSTANCE_LAYERS).
     std::vector<const char*> validationLayers;
     // The panel given to initRenderer; its size sets the swapchain extent when the surface leaves it open.
     RenderPanel* panel = nullptr;
+    // The console lines of the last mesh generation, as standard output received them.
+    std::string generationLines;
 };

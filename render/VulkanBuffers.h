@@ -3,6 +3,7 @@
 #include "model/Vertex.h"
 #include "render/UniformBlock.h"
 #include "render/VulkanHandle.h"
+#include "render/ViewMotion.h"
 
 #include <array>
 
@@ -26,6 +27,8 @@ public:
 
     // Turns the view by the elapsed seconds in the direction asked for and uploads the matrices.
     void updateTransforms(float elapsedSeconds, int directionCode);
+    // Applies the mouse input of one frame to the angles and the eye; the next update uploads them.
+    void moveView(const ViewInput& input);
 
     void createBuffer(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags properties,
                       VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory) const;
@@ -36,10 +39,13 @@ public:
     // The turning rule and the matrices, on plain values.
     static float turnAngle(float angle, float step);
     static void turnView(float& rotationY, float& rotationZ, float step, int directionCode, bool rotateEnabled);
-    static UniformBlock transformsFor(float rotationY, float rotationZ, VkExtent2D extent);
+    static UniformBlock transformsFor(float rotationY, float rotationZ, VkExtent2D extent,
+                                      float eyeScale = ViewMotion::kStartEyeScale);
 
     float rotationY = 0.0f;
     float rotationZ = 0.0f;
+    // The eye's distance from the centre as a multiple of the start distance.
+    float eyeScale = ViewMotion::kStartEyeScale;
     VertexLists vertexLists;
     IndexLists indexLists;
     Renderer* renderer;

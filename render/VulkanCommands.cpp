@@ -1,5 +1,6 @@
 #include "render/VulkanCommands.h"
 
+#include "render/FrameCapture.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanDevice.h"
@@ -169,6 +170,7 @@ void VulkanCommands::renderFrame()
     if (vkQueueSubmit(device.graphicsQueue, 1, &submitInfo, VK_NULL_HANDLE) != VK_SUCCESS) {
         throw std::runtime_error("failed to submit draw command buffer!");
     }
+    renderer->capture->copyIfRequested(imageIndex);
 
     VkPresentInfoKHR presentInfo{};
     presentInfo.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
