@@ -227,7 +227,6 @@ void WxCustomCanvas::bindViewInput()
     Bind(wxEVT_LEFT_DOWN, &WxCustomCanvas::OnLeftDown, this);
     Bind(wxEVT_MOTION, &WxCustomCanvas::OnMouseMove, this);
     Bind(wxEVT_LEFT_UP, &WxCustomCanvas::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &WxCustomCanvas::OnCaptureLost, this);
     Bind(wxEVT_MOUSEWHEEL, &WxCustomCanvas::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &WxCustomCanvas::OnKeyDown, this);
 }
@@ -242,12 +241,9 @@ void WxCustomCanvas::resetView()
 
 void WxCustomCanvas::OnLeftDown(wxMouseEvent& event)
 {
+    // The window system keeps sending the motion to the view while the button is held, also outside it.
     dragging = true;
     dragPoint = event.GetPosition();
-    // Held while the button is down, so a drag that leaves the view keeps turning it.
-    if (!HasCapture()) {
-        CaptureMouse();
-    }
     event.Skip();
 }
 
@@ -266,15 +262,7 @@ void WxCustomCanvas::OnMouseMove(wxMouseEvent& event)
 void WxCustomCanvas::OnLeftUp(wxMouseEvent& event)
 {
     dragging = false;
-    if (HasCapture()) {
-        ReleaseMouse();
-    }
     event.Skip();
-}
-
-void WxCustomCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    dragging = false;
 }
 
 void WxCustomCanvas::OnWheel(wxMouseEvent& event)
@@ -282,7 +270,8 @@ void WxCustomCanvas::OnWheel(wxMouseEvent& event)
     if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
         return;
     }
-    pendingView.wheelNotches += static_cast<float>(event.GetWheelRotation()) / static_cast<float>(event.GetWheelDelta());
+    const float notches = static_cast<float>(event.GetWheelRotation()) / static_cast<float>(event.GetWheelDelta());
+    pendingView.wheelNotches += notches;
     requestFrame();
 }
 

@@ -533,6 +533,7 @@ void WxCustomFrame::exportImage(const wxString& path)
     capture.request();
     canvas->drawFrame();
     if (!capture.ready()) {
+        capture.cancel();
         throw std::runtime_error("the view could not be drawn");
     }
     const FrameImage image = capture.take();

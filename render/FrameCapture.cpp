@@ -53,6 +53,11 @@ void FrameCapture::request()
     failure = nullptr;
 }
 
+void FrameCapture::cancel()
+{
+    requested = false;
+}
+
 bool FrameCapture::ready() const
 {
     return copied;
@@ -126,8 +131,9 @@ void FrameCapture::recordCopy(VkCommandBuffer commandBuffer, VkImage source, VkB
     vkCmdCopyImageToBuffer(commandBuffer, source, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target, 1, &region);
 
     // Back to the layout the presentation expects; the host reads the buffer after the wait.
-    const VkImageMemoryBarrier toPresent = colorBarrier(source, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                                                        VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, VK_ACCESS_TRANSFER_READ_BIT, 0);
+    const VkImageMemoryBarrier toPresent =
+        colorBarrier(source, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
+                     VK_ACCESS_TRANSFER_READ_BIT, 0);
     VkBufferMemoryBarrier toHost{};
     toHost.sType = VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER;
     toHost.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;

@@ -24,6 +24,9 @@ public:
     // The next frame keeps a copy of its image; an earlier copy is dropped.
     void request();
 
+    // Drops a request that no frame has answered.
+    void cancel();
+
     // Called by the frame after its drawing is submitted and before it is presented.
     void copyIfRequested(uint32_t imageIndex);
 
