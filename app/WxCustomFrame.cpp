@@ -501,7 +501,8 @@ void WxCustomFrame::OnReport(wxCommandEvent&)
 
 void WxCustomFrame::showRebuildLines()
 {
-    if (report != nullptr) {
+    // A hidden report is brought up to date when it is shown again.
+    if (report != nullptr && report->IsShown()) {
         report->showLines(wxGetApp().renderer->generationLines);
     }
 }

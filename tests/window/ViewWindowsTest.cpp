@@ -89,12 +89,13 @@ TEST_F(ViewWindowsTest, ReportShowsExactlyTheConsoleLinesOfTheLastRebuild)
     EXPECT_GT(checked.size(), taller.size());
     EXPECT_EQ(reportText(), checked);
 
-    // Closing hides it; Control+R shows it again with the same lines.
+    // Closing hides it; Control+R shows it again with the lines of the rebuild made meanwhile.
     frame->report->Close();
     EXPECT_FALSE(frame->report->IsShown());
+    const std::string hidden = rebuildPrinting([](TeapotProperties& record) { record.heightScale.store(1.3f); });
     menu(WxCustomFrame::kReportId);
     EXPECT_TRUE(frame->report->IsShown());
-    EXPECT_EQ(reportText(), checked);
+    EXPECT_EQ(reportText(), hidden);
 }
 
 TEST_F(ViewWindowsTest, ExportedImageIsThePictureOnScreenAtTheDrawingsSize)
