@@ -8,6 +8,7 @@ struct FrameCauses {
     bool shapeChanged = false;   // the record changed since the mesh was built
     bool frameRequested = false; // something on screen changed once: an option, an expose, a resize
     bool turnKeyHeld = false;    // Control with an arrow key
+    bool dragHeld = false;       // the left button drags the view
     bool rotating = false;       // the "Rotate" button is on
     bool lighterShown = false;   // the last frame showed the lighter mesh of a moving view
 };

@@ -85,6 +85,7 @@ NewTeapotDialog::NewTeapotDialog()
     addButtonRow(dialogSizer);
 
     SetSizer(dialogSizer);
+    Bind(wxEVT_CHAR_HOOK, &NewTeapotDialog::OnCharHook, this);
     Centre(wxBOTH);
 }
 
@@ -130,6 +131,8 @@ void NewTeapotDialog::addButtonRow(wxBoxSizer* dialogSizer)
 {
     // An empty label lets the toolkit show the stock label of the identifier.
     auto* ok = new wxButton(this, wxID_OK, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    okButton = ok;
+    ok->SetDefault();
     auto* userData = new UserDataObject;
     userData->record = &record;
     userData->debugCheckBox = debugCheckBox;
@@ -143,6 +146,20 @@ void NewTeapotDialog::addButtonRow(wxBoxSizer* dialogSizer)
     row->Add(cancel, 1, wxLEFT, kButtonGap);
     dialogSizer->Add(row, 0, wxALIGN_CENTER, 0);
     dialogSizer->Add(wxDefaultCoord, kBottomGap);
+}
+
+void NewTeapotDialog::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    // A focused button answers Enter itself; anywhere else (radio buttons, Debug) Enter means OK.
+    if (!enter || event.HasAnyModifiers() || dynamic_cast<wxButton*>(FindFocus()) != nullptr) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(okButton);
+    okButton->ProcessWindowEvent(click);
 }
 
 void NewTeapotDialog::OnDialogRadio(wxCommandEvent& event)

@@ -8,7 +8,9 @@
 
 class wxBoxSizer;
 class wxCheckBox;
+class wxButton;
 class wxCommandEvent;
+class wxKeyEvent;
 class wxScrolledWindow;
 
 // "New Teapot": per part a construction mode and a continuity class, and "Debug" for the continuity
@@ -35,9 +37,11 @@ public:
     TeapotProperties record;
     wxScrolledWindow* panel = nullptr;
     wxCheckBox* debugCheckBox = nullptr;
+    wxButton* okButton = nullptr;
 
 private:
     void addPartBoxes(TeapotPart part, int top);
     void addDebugRow(wxBoxSizer* dialogSizer);
     void addButtonRow(wxBoxSizer* dialogSizer);
+    void OnCharHook(wxKeyEvent& event);
 };

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,7 @@ WxCustomCanvas::WxCustomCanvas(wxWindow* parent, const wxPoint& position, const 
     Bind(wxEVT_PAINT, &WxCustomCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &WxCustomCanvas::OnResize, this);
     Bind(wxEVT_IDLE, &WxCustomCanvas::OnIdle, this);
+    bindViewInput();
 
     lastFrameTime = clockNow();
     requestFrame();
@@ -134,6 +136,7 @@ FrameCauses WxCustomCanvas::frameCauses(const ArrowKeys& keys) const
     causes.shapeChanged = shapeChanged.load();
     causes.frameRequested = frameRequested;
     causes.turnKeyHeld = directionCode(keys) != kNoTurn;
+    causes.dragHeld = dragging;
     causes.rotating = rotateEnabled();
     causes.lighterShown = lighterShown;
     return causes;
@@ -142,6 +145,8 @@ FrameCauses WxCustomCanvas::frameCauses(const ArrowKeys& keys) const
 FrameAction WxCustomCanvas::step()
 {
     const ArrowKeys keys = liveArrowKeys();
+    // Read live, like the keys: a release outside the view may never reach it.
+    dragging = dragging && wxGetMouseState().LeftIsDown();
     const FrameAction action = FrameDemand::decide(frameCauses(keys));
     if (action == FrameAction::Sleep) {
         viewMoving = false;
@@ -167,7 +172,12 @@ void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode, bool lig
         if (shapeChanged.load()) {
             renderer.rebuildGeometry();
             shapeChanged.store(false);
+            if (WxCustomFrame* frame = wxGetApp().frame) {
+                frame->showRebuildLines();
+            }
         }
+        // The mouse's movement since the last frame, applied once however many events brought it.
+        renderer.buffers->moveView(std::exchange(pendingView, ViewInput{}));
         renderer.buffers->updateTransforms(elapsedSeconds, directionCode);
         if (renderer.commands->renderFrame(lighterMesh)) {
             lighterShown = lighterMesh;
@@ -236,3 +246,64 @@ void WxCustomCanvas::OnResize(wxSizeEvent&)
     Refresh(false, &area);
 }
 
+void WxCustomCanvas::bindViewInput()
+{
+    Bind(wxEVT_LEFT_DOWN, &WxCustomCanvas::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &WxCustomCanvas::OnMouseMove, this);
+    Bind(wxEVT_LEFT_UP, &WxCustomCanvas::OnLeftUp, this);
+    Bind(wxEVT_MOUSEWHEEL, &WxCustomCanvas::OnWheel, this);
+    Bind(wxEVT_KEY_DOWN, &WxCustomCanvas::OnKeyDown, this);
+}
+
+void WxCustomCanvas::resetView()
+{
+    // Movement gathered before the reset is dropped with the view it applied to.
+    pendingView = ViewInput{};
+    pendingView.reset = true;
+    requestFrame();
+}
+
+void WxCustomCanvas::OnLeftDown(wxMouseEvent& event)
+{
+    // The window system keeps sending the motion to the view while the button is held, also outside it.
+    dragging = true;
+    dragPoint = event.GetPosition();
+    event.Skip();
+}
+
+void WxCustomCanvas::OnMouseMove(wxMouseEvent& event)
+{
+    if (!dragging || !event.LeftIsDown()) {
+        return;
+    }
+    const wxPoint point = event.GetPosition();
+    pendingView.dragX += point.x - dragPoint.x;
+    pendingView.dragY += point.y - dragPoint.y;
+    dragPoint = point;
+    requestFrame();
+}
+
+void WxCustomCanvas::OnLeftUp(wxMouseEvent& event)
+{
+    dragging = false;
+    event.Skip();
+}
+
+void WxCustomCanvas::OnWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
+        return;
+    }
+    const float notches = static_cast<float>(event.GetWheelRotation()) / static_cast<float>(event.GetWheelDelta());
+    pendingView.wheelNotches += notches;
+    requestFrame();
+}
+
+void WxCustomCanvas::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_HOME && !event.HasAnyModifiers()) {
+        resetView();
+        return;
+    }
+    event.Skip();
+}

@@ -2,6 +2,7 @@
 
 #include "app/FrameDemand.h"
 #include "render/RenderPanel.h"
+#include "render/ViewMotion.h"
 
 #include <wx/panel.h>
 
@@ -55,6 +56,9 @@ public:
     void failFrame(std::exception_ptr error);
     void failFrame(const std::string& what);
 
+    // Back to the start view at the next frame (Home, View > Reset View).
+    void resetView();
+
     // 0 left, 1 right, 2 up, 3 down, 4 none: Up wins over Down, Down over Right, Right over Left.
     static int directionCode(const ArrowKeys& keys);
 
@@ -76,8 +80,22 @@ public:
     // Set by the first failing frame: nothing more is drawn.
     bool frameFailed = false;
 
+    // Mouse input since the last frame; the next frame applies it once.
+    ViewInput pendingView;
+
 private:
     static ArrowKeys liveArrowKeys();
     // Decides and, when something changed, draws; returns what was decided.
     FrameAction step();
+
+    void bindViewInput();
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    // Where the drag was last seen; set while the left button drags in the view.
+    wxPoint dragPoint;
+    bool dragging = false;
 };

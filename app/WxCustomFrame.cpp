@@ -3,13 +3,16 @@
 #include "app/ExportAsDialog.h"
 #include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
+#include "app/ReportWindow.h"
 #include "app/SliderUnits.h"
 #include "app/UserDataObject.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "export/FileReplacer.h"
+#include "export/PngExporter.h"
 #include "model/DesignFile.h"
 #include "model/TeapotProperties.h"
+#include "render/FrameCapture.h"
 #include "render/Renderer.h"
 
 #include <wx/button.h>
@@ -26,6 +29,7 @@
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -42,6 +46,11 @@ constexpr int kRowGap = 5;
 constexpr int kTopGap = 10;
 constexpr int kSectionGap = 3;
 constexpr int kScrollStep = 5;
+// Scroll units (of kScrollStep pixels) the control panel moves per wheel notch over a slider.
+constexpr int kWheelScrollUnits = 10;
+
+constexpr const char* kExportImageCaption = "Export Image";
+constexpr const char* kNotExportedMessage = "Image Not Exported";
 
 constexpr const char* kSaveCaption = "Save";
 constexpr const char* kSavedMessage = "Teapot Saved to File: \"Teapot.dae\"";
@@ -134,11 +143,13 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     fileMenu->Append(wxID_NEW);
     fileMenu->Append(wxID_SAVE);
     addDesignItems();
+    addExportAsItem();
+    addExportImageItem();
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT);
     menuBar->Append(fileMenu, "&File");
-    addExportAsItem();
     addEditMenu();
+    addViewMenu();
     SetMenuBar(menuBar);
 
     const wxSize client = GetClientSize();
@@ -318,6 +329,7 @@ wxSlider* WxCustomFrame::addSliderRow(const wxString& stem, SliderKind kind, int
         endStep();
         event.Skip();
     });
+    slider->Bind(wxEVT_MOUSEWHEEL, &WxCustomFrame::OnSliderWheel, this);
 
     auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
     rowSizer->Add(label, 0, 0, 0);
@@ -378,13 +390,10 @@ void WxCustomFrame::OnNewTeapot(wxCommandEvent&)
     }
 }
 
-// Right after Save.
 void WxCustomFrame::addExportAsItem()
 {
     exportAsId = NewControlId();
-    const int savePosition = fileMenu->GetMenuItems().IndexOf(fileMenu->FindItem(wxID_SAVE));
-    fileMenu->Insert(static_cast<size_t>(savePosition) + 1, exportAsId, "Export &As...\tCtrl+E",
-                     "Write the teapot to a file in a format of your choice");
+    fileMenu->Append(exportAsId, "Export &As...\tCtrl+E", "Write the teapot to a file in a format of your choice");
     Bind(wxEVT_MENU, &WxCustomFrame::OnExportAs, this, exportAsId);
 }
 
@@ -693,4 +702,94 @@ void WxCustomFrame::OnCharHook(wxKeyEvent& event)
         return;
     }
     event.Skip();
+}
+
+void WxCustomFrame::addExportImageItem()
+{
+    fileMenu->Append(kExportImageId, wxString::FromUTF8("Export &Image\u2026\tCtrl+Shift+E"),
+                     "Writes the view as a PNG image");
+    Bind(wxEVT_MENU, &WxCustomFrame::OnExportImage, this, kExportImageId);
+}
+
+void WxCustomFrame::addViewMenu()
+{
+    auto* viewMenu = new wxMenu;
+    // Home in the drawing does the same; as a menu accelerator it would take Home from the sliders.
+    viewMenu->Append(kResetViewId, "&Reset View", "Back to the start view");
+    viewMenu->Append(kReportId, "Re&port\tCtrl+R", "The console lines of the last rebuild");
+    menuBar->Append(viewMenu, "&View");
+    Bind(wxEVT_MENU, &WxCustomFrame::OnResetView, this, kResetViewId);
+    Bind(wxEVT_MENU, &WxCustomFrame::OnReport, this, kReportId);
+}
+
+void WxCustomFrame::OnSliderWheel(wxMouseEvent& event)
+{
+    // Not skipped: the slider never sees the wheel, so scrolling the panel cannot edit the shape.
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
+        return;
+    }
+    wheelRemainder += event.GetWheelRotation();
+    const int notches = wheelRemainder / event.GetWheelDelta();
+    wheelRemainder %= event.GetWheelDelta();
+    int x = 0;
+    int y = 0;
+    controlPanel->GetViewStart(&x, &y);
+    controlPanel->Scroll(x, std::max(0, y - notches * kWheelScrollUnits));
+}
+
+void WxCustomFrame::OnResetView(wxCommandEvent&)
+{
+    canvas->resetView();
+}
+
+void WxCustomFrame::OnReport(wxCommandEvent&)
+{
+    if (report == nullptr) {
+        report = new ReportWindow(this);
+    }
+    report->showLines(wxGetApp().renderer->generationLines);
+    report->present();
+}
+
+void WxCustomFrame::showRebuildLines()
+{
+    // A hidden report is brought up to date when it is shown again.
+    if (report != nullptr && report->IsShown()) {
+        report->showLines(wxGetApp().renderer->generationLines);
+    }
+}
+
+void WxCustomFrame::OnExportImage(wxCommandEvent&)
+{
+    wxFileDialog chooser(this, kExportImageCaption, "", "Teapot.png", "PNG images (*.png)|*.png",
+                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (chooser.ShowModal() != wxID_OK) {
+        return;
+    }
+    wxFileName path(chooser.GetPath());
+    if (!path.HasExt()) {
+        path.SetExt("png");
+    }
+    try {
+        exportImage(path.GetFullPath());
+    } catch (const std::runtime_error& failure) {
+        wxMessageDialog box(this, kNotExportedMessage, kExportImageCaption, wxOK | wxICON_ERROR);
+        box.SetExtendedMessage(wxString::FromUTF8(failure.what()));
+        box.ShowModal();
+    }
+}
+
+void WxCustomFrame::exportImage(const wxString& path)
+{
+    // The frame drawn now is copied on its way to the screen: the file holds what the view shows.
+    FrameCapture& capture = *wxGetApp().renderer->capture;
+    capture.request();
+    // A still frame of the full mesh: the view as it stands.
+    canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    if (!capture.ready()) {
+        capture.cancel();
+        throw std::runtime_error("the view could not be drawn");
+    }
+    const FrameImage image = capture.take();
+    PngExporter::write(path.utf8_string(), image.width, image.height, image.rgba);
 }

@@ -13,10 +13,12 @@
 #include <vector>
 
 struct TeapotProperties;
+class ReportWindow;
 class WxCustomCanvas;
 class wxBoxSizer;
 class wxCommandEvent;
 class wxKeyEvent;
+class wxMouseEvent;
 class wxMenu;
 class wxMenuBar;
 class wxScrolledWindow;
@@ -34,6 +36,9 @@ public:
     static constexpr int kHideControlPointsId = 6003;
     static constexpr int kShowOriginalId = 6004;
     static constexpr int kRotateId = 6005;
+    static constexpr int kResetViewId = 6201;
+    static constexpr int kReportId = 6202;
+    static constexpr int kExportImageId = 6203;
 
     explicit WxCustomFrame(const wxString& title);
     ~WxCustomFrame() override;
@@ -67,6 +72,15 @@ public:
     void OnSlider(wxCommandEvent& event);
     void OnOpenDesign(wxCommandEvent& event);
     void OnSaveDesignAs(wxCommandEvent& event);
+    void OnSliderWheel(wxMouseEvent& event);
+    void OnResetView(wxCommandEvent& event);
+    void OnReport(wxCommandEvent& event);
+    void OnExportImage(wxCommandEvent& event);
+
+    // Writes the view as it is on screen to a PNG file; throws std::runtime_error with the reason.
+    void exportImage(const wxString& path);
+    // The report window, if open, follows the rebuild that just ran.
+    void showRebuildLines();
 
     wxBoxSizer* mainSizer = nullptr;
     wxBoxSizer* panelSizer = nullptr;
@@ -92,6 +106,8 @@ public:
     // The record as it was when the panel was last built: the slider ranges follow its widths.
     std::unique_ptr<TeapotProperties> panelLayout;
 
+    ReportWindow* report = nullptr;
+
 private:
     void addExportAsItem();
     void addDesignItems();
@@ -103,10 +119,15 @@ private:
     void showRecordInPanel(TeapotProperties& record);
     bool toggleState(int id, const TeapotProperties& record) const;
     wxString designFolder() const;
+    void addExportImageItem();
+    void addViewMenu();
     void addHeading(const wxString& text);
     void addFixedRows(TeapotProperties& record);
     void addPartSections(TeapotProperties& record, bool storeFixedWidths);
     void coupleSpoutMoveToHeight(TeapotProperties& record, float height);
     void showSpoutMove(int32_t spoutMove, int32_t maximum);
     void OnCharHook(wxKeyEvent& event);
+
+    // Wheel rotation over the sliders not yet turned into scrolling.
+    int wheelRemainder = 0;
 };

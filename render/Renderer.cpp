@@ -2,7 +2,9 @@
 
 #include "export/ColladaExporter.h"
 #include "export/MeshExporter.h"
+#include "model/StreamTee.h"
 #include "model/TeapotMeshGenerator.h"
+#include "render/FrameCapture.h"
 #include "render/RenderPanel.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCheck.h"
@@ -13,6 +15,7 @@
 #include "render/VulkanSwapchain.h"
 #include "render/VulkanTexture.h"
 
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +38,7 @@ Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move
     buffers = new VulkanBuffers(this);
     commands = new VulkanCommands(this);
     texture = new VulkanTexture(this);
+    capture = new FrameCapture(this);
 }
 
 void Renderer::initRenderer(RenderPanel& drawingPanel)
@@ -97,7 +101,11 @@ void Renderer::rebuildGeometry()
 
 void Renderer::createGeometry()
 {
-    generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
+    {
+        const StreamTee console(std::cout);
+        generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
+        generationLines = console.text();
+    }
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 struct ExportFormat;
+class FrameCapture;
 class RenderPanel;
 class VulkanBuffers;
 class VulkanCommands;
@@ -54,6 +55,7 @@ public:
     VulkanCommands* commands;
     VulkanTexture* texture;
     VulkanInstance* instance;
+    FrameCapture* capture;
     bool initialised = false;
     // The swapchain no longer fits the panel, which had no area when it was due for a rebuild.
     bool swapchainStale = false;
@@ -62,4 +64,6 @@ public:
     std::vector<const char*> validationLayers;
     // The panel given to initRenderer; its size sets the swapchain extent when the surface leaves it open.
     RenderPanel* panel = nullptr;
+    // The console lines of the last mesh generation, as standard output received them.
+    std::string generationLines;
 };

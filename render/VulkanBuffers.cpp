@@ -336,16 +336,30 @@ void VulkanBuffers::turnView(float& rotationY, float& rotationZ, float step, int
     }
 }
 
-UniformBlock VulkanBuffers::transformsFor(float rotationY, float rotationZ, VkExtent2D extent)
+UniformBlock VulkanBuffers::transformsFor(float rotationY, float rotationZ, VkExtent2D extent, float eyeScale)
 {
     UniformBlock block;
     block.model = multiply(multiply(rotation(rotationY * kDegreesToRadians, {0.0f, 1.0f, 0.0f}),
                                     rotation(rotationZ * kDegreesToRadians, {0.0f, 0.0f, 1.0f})),
                            rotation(kStandUpright, {1.0f, 0.0f, 0.0f}));
-    block.view = lookAt(kEye, kCentre, kViewUp);
+    const Vector3 eye{kEye[0] * eyeScale, kEye[1] * eyeScale, kEye[2] * eyeScale};
+    block.view = lookAt(eye, kCentre, kViewUp);
     const float aspect = static_cast<float>(extent.width) / static_cast<float>(extent.height);
     block.proj = perspective(kFieldOfView, aspect, kNear, kFar);
     return block;
+}
+
+void VulkanBuffers::moveView(const ViewInput& input)
+{
+    if (input.reset) {
+        rotationY = 0.0f;
+        rotationZ = 0.0f;
+        eyeScale = ViewMotion::kStartEyeScale;
+    }
+    // Sideways like Control with Left and Right, up and down like Control with Up and Down.
+    rotationY = turnAngle(rotationY, ViewMotion::dragDegrees(input.dragX));
+    rotationZ = turnAngle(rotationZ, -ViewMotion::dragDegrees(input.dragY));
+    eyeScale = ViewMotion::eyeScaleAfter(eyeScale, input.wheelNotches);
 }
 
 void VulkanBuffers::updateTransforms(float elapsedSeconds, int directionCode)
@@ -356,5 +370,5 @@ void VulkanBuffers::updateTransforms(float elapsedSeconds, int directionCode)
 
 void VulkanBuffers::writeTransforms(UniformBlock& block) const
 {
-    block = transformsFor(rotationY, rotationZ, renderer->swapchain->swapChainExtent);
+    block = transformsFor(rotationY, rotationZ, renderer->swapchain->swapChainExtent, eyeScale);
 }

@@ -3,6 +3,7 @@
 #include "model/Vertex.h"
 #include "render/UniformBlock.h"
 #include "render/VulkanHandle.h"
+#include "render/ViewMotion.h"
 
 #include <array>
 
@@ -31,6 +32,8 @@ public:
     void updateTransforms(float elapsedSeconds, int directionCode);
     // The matrices of the current view for the current swapchain extent, into a frame's block.
     void writeTransforms(UniformBlock& block) const;
+    // Applies the mouse input of one frame to the angles and the eye; the next update uploads them.
+    void moveView(const ViewInput& input);
 
     void createBuffer(VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags properties,
                       VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory) const;
@@ -41,10 +44,13 @@ public:
     // The turning rule and the matrices, on plain values.
     static float turnAngle(float angle, float step);
     static void turnView(float& rotationY, float& rotationZ, float step, int directionCode, bool rotateEnabled);
-    static UniformBlock transformsFor(float rotationY, float rotationZ, VkExtent2D extent);
+    static UniformBlock transformsFor(float rotationY, float rotationZ, VkExtent2D extent,
+                                      float eyeScale = ViewMotion::kStartEyeScale);
 
     float rotationY = 0.0f;
     float rotationZ = 0.0f;
+    // The eye's distance from the centre as a multiple of the start distance.
+    float eyeScale = ViewMotion::kStartEyeScale;
     VertexLists vertexLists;
     IndexLists indexLists;
     Renderer* renderer;

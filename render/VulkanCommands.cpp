@@ -1,5 +1,6 @@
 #include "render/VulkanCommands.h"
 
+#include "render/FrameCapture.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCheck.h"
@@ -217,6 +218,7 @@ void VulkanCommands::submit(const FrameInFlight& frame, uint32_t imageIndex) con
     submitInfo.signalSemaphoreCount = 1;
     submitInfo.pSignalSemaphores = &signalSemaphore;
     checkVulkan(vkQueueSubmit(renderer->device->graphicsQueue, 1, &submitInfo, frame.finished), "vkQueueSubmit");
+    renderer->capture->copyIfRequested(imageIndex);
 }
 
 bool VulkanCommands::present(uint32_t imageIndex) const

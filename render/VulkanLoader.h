@@ -84,6 +84,7 @@
     X(vkCmdDrawIndexed)                          \
     X(vkCmdPipelineBarrier)                      \
     X(vkCmdCopyBuffer)                           \
+    X(vkCmdCopyImageToBuffer)                    \
     X(vkCmdCopyImage)                            \
     X(vkCreateSemaphore)                         \
     X(vkDestroySemaphore)                        \

@@ -165,7 +165,9 @@ void VulkanSwapchain::createSwapChain()
     createInfo.imageColorSpace = format.colorSpace;
     createInfo.imageExtent = extent;
     createInfo.imageArrayLayers = 1;
-    createInfo.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    // Read back as well where the surface allows it, for File > Export Image.
+    createInfo.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT |
+                            (support.capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT);
     createInfo.imageSharingMode = sharing.mode;
     createInfo.queueFamilyIndexCount = static_cast<uint32_t>(sharing.queueFamilies.size());
     createInfo.pQueueFamilyIndices = sharing.queueFamilies.empty() ? nullptr : sharing.queueFamilies.data();
@@ -189,6 +191,7 @@ void VulkanSwapchain::createSwapChain()
 
     swapChainImageFormat = format.format;
     swapChainExtent = extent;
+    swapChainImageUsage = createInfo.imageUsage;
 }
 
 void VulkanSwapchain::createImageViews()

@@ -69,6 +69,7 @@ public:
     std::vector<VkImage> swapChainImages;
     VkFormat swapChainImageFormat = VK_FORMAT_UNDEFINED;
     VkExtent2D swapChainExtent{0, 0};
+    VkImageUsageFlags swapChainImageUsage = 0;
     std::vector<VulkanHandle<VkImageView>> swapChainImageViews;
     VulkanHandle<VkImage> depthImage;
     VulkanHandle<VkDeviceMemory> depthImageMemory;

@@ -23,6 +23,7 @@ TEST(FrameDemand, DrawsOnlyWhenSomethingChanged)
         {"request", with([](FrameCauses& c) { c.frameRequested = true; }), FrameAction::Draw},
         {"turn key", with([](FrameCauses& c) { c.turnKeyHeld = true; }), FrameAction::DrawAndContinue},
         {"rotate", with([](FrameCauses& c) { c.rotating = true; }), FrameAction::DrawAndContinue},
+        {"drag", with([](FrameCauses& c) { c.dragHeld = true; }), FrameAction::DrawAndContinue},
         {"shape while rotating", with([](FrameCauses& c) { c.shapeChanged = c.rotating = true; }),
          FrameAction::DrawAndContinue},
         {"shape, empty view", with([](FrameCauses& c) { c.shapeChanged = c.emptyView = true; }), FrameAction::Sleep},

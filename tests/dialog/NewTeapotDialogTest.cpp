@@ -527,6 +527,29 @@ TEST_F(NewTeapotTest, OkMarksTheShapeOnlyAfterThePanelIsRebuiltAndForgetsTheOldS
     EXPECT_EQ(frame->spoutMoveSlider->GetValue(), 12);
 }
 
+// OK is the default button, and Enter away from the buttons confirms as OK does.
+TEST_F(NewTeapotTest, EnterConfirmsTheChoicesAsOkDoes)
+{
+    bool okIsDefault = false;
+    newTeapot([&](NewTeapotDialog& dialog) {
+        okIsDefault = dialog.GetDefaultItem() == dialog.FindWindow(wxID_OK);
+        choose(dialog, TeapotPart::Body, NewTeapotDialog::kC2Id);
+        checkDebug(dialog);
+        dialog.debugCheckBox->SetFocus();
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_RETURN;
+        key.SetEventObject(dialog.debugCheckBox);
+        dialog.debugCheckBox->ProcessWindowEvent(key);
+    });
+    settle();
+    EXPECT_TRUE(okIsDefault);
+    const std::shared_ptr<TeapotProperties> shared = TeapotProperties::instance();
+    EXPECT_EQ(shared->continuityClass[partIndex(TeapotPart::Body)].load(), 2);
+    EXPECT_TRUE(shared->verifyContinuity.load());
+    EXPECT_EQ(shared->verifyClass.load(), 2);
+    EXPECT_TRUE(frame->canvas->shapeChanged.load());
+}
+
 TEST_F(NewTeapotTest, CancelEscapeAndTheCloseBoxChangeNothingAndRebuildNothing)
 {
     struct Dismissal {

@@ -52,14 +52,18 @@ bool ShellHarness::runUntil(const std::function<bool()>& done, int timeoutMillis
     bool held = false;
     bool leftByUs = false;
     wxTimer poll;
+    // Re-armed after each check rather than repeating: a check slower than the period (a screenshot on a
+    // busy machine) would keep the timer always due and starve the toolkit's redraw and idle work.
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         held = done();
         if (held || std::chrono::steady_clock::now() >= deadline) {
             leftByUs = true;
             application->ExitMainLoop();
+            return;
         }
+        poll.StartOnce(kPollMilliseconds);
     });
-    poll.Start(kPollMilliseconds);
+    poll.StartOnce(kPollMilliseconds);
     application->OnRun();
     poll.Stop();
     loopLeftByProgram = !leftByUs;

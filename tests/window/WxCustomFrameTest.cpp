@@ -224,20 +224,27 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_EQ(frame->canvas->GetPosition().x, frame->controlPanel->GetPosition().x + client.x / 3);
     EXPECT_EQ(frame->canvas->GetSize(), wxSize(client.x - client.x / 3, client.y));
 
-    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 2u);
+    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 3u);
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(1), "&Edit");
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(2), "&View");
     const wxMenuItemList& items = frame->fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 7u);
+    ASSERT_EQ(items.size(), 8u);
     EXPECT_EQ(items[0]->GetId(), wxID_NEW);
     EXPECT_EQ(items[1]->GetId(), wxID_SAVE);
-    EXPECT_EQ(items[2]->GetId(), frame->exportAsId);
-    EXPECT_EQ(items[2]->GetItemLabelText(), "Export As...");
-    EXPECT_EQ(items[2]->GetAccel()->ToString(), "Ctrl+E");
-    EXPECT_EQ(items[3]->GetId(), wxID_OPEN);
-    EXPECT_EQ(items[4]->GetId(), wxID_SAVEAS);
-    EXPECT_TRUE(items[5]->IsSeparator());
-    EXPECT_EQ(items[6]->GetId(), wxID_EXIT);
+    EXPECT_EQ(items[2]->GetId(), wxID_OPEN);
+    EXPECT_EQ(items[3]->GetId(), wxID_SAVEAS);
+    EXPECT_EQ(items[4]->GetId(), frame->exportAsId);
+    EXPECT_EQ(items[4]->GetItemLabelText(), "Export As...");
+    EXPECT_EQ(items[4]->GetAccel()->ToString(), "Ctrl+E");
+    EXPECT_EQ(items[5]->GetId(), WxCustomFrame::kExportImageId);
+    EXPECT_EQ(items[5]->GetItemLabel(), wxString::FromUTF8("Export &Image\u2026\tCtrl+Shift+E"));
+    EXPECT_TRUE(items[6]->IsSeparator());
+    EXPECT_EQ(items[7]->GetId(), wxID_EXIT);
+    const wxMenuItemList& view = frame->GetMenuBar()->GetMenu(2)->GetMenuItems();
+    ASSERT_EQ(view.size(), 2u);
+    EXPECT_EQ(view[0]->GetItemLabel(), "&Reset View");
+    EXPECT_EQ(view[1]->GetItemLabel(), "Re&port\tCtrl+R");
 }
 
 // Proportion, flags and border of every sizer item, one line per kind of item.
