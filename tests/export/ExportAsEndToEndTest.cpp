@@ -57,8 +57,7 @@ protected:
             confirmed = Desktop::eventually([&] {
                 return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
             });
-            Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
-                             [] { return Desktop::findWindow("Kettlewright").empty(); });
+            Desktop::exitThroughFileMenu();
         };
         result = program.run();
         return runDirectory;

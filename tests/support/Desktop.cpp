@@ -71,9 +71,9 @@ bool Desktop::useMenu(const std::string& keys, const std::function<bool()>& show
     return shown();
 }
 
-bool Desktop::exitThroughFileMenu()
+bool Desktop::exitThroughFileMenu(const std::string& title)
 {
-    return useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return", [] { return findWindow("Kettlewright").empty(); });
+    return useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return", [&] { return findWindow(title).empty(); });
 }
 
 std::vector<uint8_t> Desktop::grab(const wxRect& area)

@@ -30,8 +30,9 @@ public:
     // A busy machine may open a menu late and lose the keys, so a person would try again.
     static bool useMenu(const std::string& keys, const std::function<bool()>& shown);
 
-    // File, Exit through the menu's mnemonic and its last item; true once the main window is gone.
-    static bool exitThroughFileMenu();
+    // File, Exit through the menu's mnemonic and its last item; true once no window of that title (a
+    // pattern, as findWindow takes it) is left.
+    static bool exitThroughFileMenu(const std::string& title = "Kettlewright");
 
     // The pixels of a screen rectangle; steadyGrab waits until two grabs in a row agree, that is
     // until the drawing has settled.

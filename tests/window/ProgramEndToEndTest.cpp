@@ -169,8 +169,7 @@ TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePict
         runCommand("xdotool key ctrl+z");
         keyUndone = showsAgain(edited);
 
-        Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
-                         [] { return Desktop::findWindow(".*Kettlewright").empty(); });
+        Desktop::exitThroughFileMenu(".*Kettlewright");
     };
     const ProgramRun::Result result = program.run();
 

@@ -118,8 +118,7 @@ TEST(ViewEndToEnd, DragTurnsHomeRestoresWheelOverASliderScrollsOnlyAndEnterConfi
 
         // The report window took the keyboard; File, Exit is the main window's.
         runCommand("xdotool windowfocus --sync " + Desktop::findWindow("Kettlewright"));
-        Desktop::useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return",
-                         [] { return Desktop::findWindow("Kettlewright").empty(); });
+        Desktop::exitThroughFileMenu();
     };
     const ProgramRun::Result result = program.run();
 
