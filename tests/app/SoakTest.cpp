@@ -3,6 +3,7 @@
 #include "app/WxCustomFrame.h"
 #include "tests/support/DialogCloser.h"
 #include "tests/support/ShellHarness.h"
+#include "tests/support/ValidationLog.h"
 
 #include <gtest/gtest.h>
 #include <wx/slider.h>
@@ -19,7 +20,9 @@
 
 // Repeated work on the real stack: every round resizes the window down to 300 x 120 and back, drags
 // a slider, saves and confirms File, New. Nothing may leak round after round, and the layer must
-// stay silent (the test main fails the test on any message).
+// stay silent (the test main fails the test on any message). Synchronisation validation is left
+// out here: its hazard history keeps every access to memory freed since, about 600 kB a round of this
+// work, which would be measured instead of the program (the stack tests run the same work under it).
 namespace {
 
 constexpr int kRounds = 6;
@@ -51,6 +54,7 @@ class Soak : public testing::Test {
 protected:
     void SetUp() override
     {
+        ValidationLog::leaveSynchronisationUnchecked();
         ASSERT_TRUE(shell.start());
         DialogCloser::start([this](const std::string& title, const std::string&) { boxes.push_back(title); });
     }
