@@ -4,7 +4,6 @@
 #include "tests/support/DialogCloser.h"
 #include "tests/support/LiveVulkanObjects.h"
 #include "tests/support/ShellHarness.h"
-#include "tests/support/ValidationLog.h"
 
 #include <gtest/gtest.h>
 #include <wx/slider.h>
@@ -22,9 +21,7 @@
 
 // Repeated work on the real stack: every round resizes the window down to 300 x 120 and back, drags
 // a slider, saves and confirms File, New. Nothing may leak round after round, and the layer must
-// stay silent (the test main fails the test on any message). Synchronisation validation is left
-// out here: its hazard history keeps every access to memory freed since, about 600 kB a round of this
-// work, which would be measured instead of the program (the stack tests run the same work under it).
+// stay silent (the test main fails the test on any message).
 namespace {
 
 constexpr int kRounds = 6;
@@ -56,7 +53,6 @@ class Soak : public testing::Test {
 protected:
     void SetUp() override
     {
-        ValidationLog::leaveSynchronisationUnchecked();
         ASSERT_TRUE(shell.start());
         DialogCloser::start([this](const std::string& title, const std::string&) { boxes.push_back(title); });
     }

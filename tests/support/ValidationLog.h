@@ -12,11 +12,6 @@ public:
     // Points this process's Vulkan loader and layer at the settings, lavapipe and the layer.
     void applyToThisProcess() const;
 
-    // Rewrites this process's settings without synchronisation validation, before Vulkan is first
-    // used: its hazard history keeps every access to memory since freed, so it grows with each
-    // upload and swapchain rebuild, which a memory soak would measure instead of the program.
-    static void leaveSynchronisationUnchecked();
-
     // Everything logged so far.
     std::string contents() const;
 
