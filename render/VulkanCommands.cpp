@@ -52,6 +52,15 @@ void VulkanCommands::createCommandPool()
     poolInfo.queueFamilyIndex = static_cast<uint32_t>(device.findQueueFamilyPair(device.physicalDevice).graphicsFamily);
     checkVulkan(vkCreateCommandPool(device.device, &poolInfo, nullptr, commandPool.replace()), "vkCreateCommandPool",
                 "failed to create command pool!");
+
+    // One buffer for every upload and layout change, recorded afresh each time: a buffer allocated
+    // and freed per upload leaves state behind in synchronisation validation (a few kB each).
+    VkCommandBufferAllocateInfo allocInfo{};
+    allocInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    allocInfo.commandPool = commandPool;
+    allocInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocInfo.commandBufferCount = 1;
+    checkVulkan(vkAllocateCommandBuffers(device.device, &allocInfo, &oneShotCommands), "vkAllocateCommandBuffers");
 }
 
 void VulkanCommands::createFramebuffers()
@@ -251,24 +260,12 @@ void VulkanCommands::waitForFrames() const
 
 VkCommandBuffer VulkanCommands::beginOneShotCommands() const
 {
-    VkCommandBufferAllocateInfo allocInfo{};
-    allocInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
-    allocInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocInfo.commandPool = commandPool;
-    allocInfo.commandBufferCount = 1;
-    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
-    checkVulkan(vkAllocateCommandBuffers(renderer->device->device, &allocInfo, &commandBuffer),
-                "vkAllocateCommandBuffers");
-
+    checkVulkan(vkResetCommandBuffer(oneShotCommands, 0), "vkResetCommandBuffer");
     VkCommandBufferBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    const VkResult begun = vkBeginCommandBuffer(commandBuffer, &beginInfo);
-    if (begun != VK_SUCCESS) {
-        vkFreeCommandBuffers(renderer->device->device, commandPool, 1, &commandBuffer);
-        checkVulkan(begun, "vkBeginCommandBuffer");
-    }
-    return commandBuffer;
+    checkVulkan(vkBeginCommandBuffer(oneShotCommands, &beginInfo), "vkBeginCommandBuffer");
+    return oneShotCommands;
 }
 
 void VulkanCommands::endOneShotCommands(VkCommandBuffer commandBuffer) const
@@ -278,13 +275,6 @@ void VulkanCommands::endOneShotCommands(VkCommandBuffer commandBuffer) const
     submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submitInfo.commandBufferCount = 1;
     submitInfo.pCommandBuffers = &commandBuffer;
-    // The buffer goes back to the pool however the steps below end.
-    struct Release {
-        const VulkanDevice& device;
-        VkCommandPool pool;
-        VkCommandBuffer buffer;
-        ~Release() { vkFreeCommandBuffers(device.device, pool, 1, &buffer); }
-    } release{device, commandPool, commandBuffer};
     checkVulkan(vkEndCommandBuffer(commandBuffer), "vkEndCommandBuffer");
     checkVulkan(vkQueueSubmit(device.graphicsQueue, 1, &submitInfo, VK_NULL_HANDLE), "vkQueueSubmit");
     checkVulkan(vkQueueWaitIdle(device.graphicsQueue), "vkQueueWaitIdle");

@@ -10,7 +10,7 @@
 class Renderer;
 
 // The command pool, one framebuffer and present semaphore per swapchain image, the frames in
-// flight, and single-use command buffers for uploads and layout changes.
+// flight, and the command buffer of uploads and layout changes.
 class VulkanCommands {
 public:
     // The CPU records one frame while the GPU draws the one before.
@@ -35,8 +35,9 @@ public:
     // Waits until the GPU has finished every frame in flight, so that what they read can go.
     void waitForFrames() const;
 
+    // Begins recording the upload and layout-change command buffer afresh; one use at a time.
     VkCommandBuffer beginOneShotCommands() const;
-    // Submits, waits until the graphics queue is idle and frees the command buffer.
+    // Submits and waits until the graphics queue is idle, so the buffer may be recorded again.
     void endOneShotCommands(VkCommandBuffer commandBuffer) const;
 
     Renderer* renderer;
@@ -44,6 +45,8 @@ public:
     std::vector<VulkanHandle<VkSemaphore>> renderFinished;
     VulkanHandle<VkCommandPool> commandPool;
     std::array<FrameInFlight, kFramesInFlight> frames;
+    // Freed with the pool, like the frames' command buffers.
+    VkCommandBuffer oneShotCommands = VK_NULL_HANDLE;
     std::size_t currentFrame = 0;
 
 private:

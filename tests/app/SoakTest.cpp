@@ -2,6 +2,7 @@
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "tests/support/DialogCloser.h"
+#include "tests/support/LiveVulkanObjects.h"
 #include "tests/support/ShellHarness.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -129,6 +131,7 @@ protected:
 TEST_F(Soak, RepeatedWorkStaysCleanAndFlat)
 {
     std::vector<long> resident;
+    std::vector<std::map<std::string, std::ptrdiff_t>> live;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         resizeDownAndBack();
@@ -139,6 +142,11 @@ TEST_F(Soak, RepeatedWorkStaysCleanAndFlat)
             return;
         }
         resident.push_back(residentKilobytes());
+        live.push_back(liveVulkanObjects());
+    }
+    // Not one Vulkan object more or less from one round to the next.
+    for (std::size_t round = 1; round < live.size(); ++round) {
+        EXPECT_EQ(live[round], live[0]) << "round " << round + 1;
     }
     // From the second round on, after the first round has warmed every cache and pool.
     const auto [least, most] = std::minmax_element(resident.begin() + 1, resident.end());

@@ -5,6 +5,7 @@
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/DialogCloser.h"
+#include "tests/support/LiveVulkanObjects.h"
 #include "tests/support/ShellHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,33 +17,6 @@
 
 namespace {
 
-// Every kind of object the renderer keeps in holders, counted by the holders themselves: the
-// validation layer reports leaks only when a device is destroyed, which this program never does.
-std::map<std::string, std::ptrdiff_t> liveObjects()
-{
-    return {
-        {"buffer", VulkanHandle<VkBuffer>::live()},
-        {"device memory", VulkanHandle<VkDeviceMemory>::live()},
-        {"image", VulkanHandle<VkImage>::live()},
-        {"image view", VulkanHandle<VkImageView>::live()},
-        {"sampler", VulkanHandle<VkSampler>::live()},
-        {"render pass", VulkanHandle<VkRenderPass>::live()},
-        {"pipeline layout", VulkanHandle<VkPipelineLayout>::live()},
-        {"pipeline", VulkanHandle<VkPipeline>::live()},
-        {"shader module", VulkanHandle<VkShaderModule>::live()},
-        {"descriptor set layout", VulkanHandle<VkDescriptorSetLayout>::live()},
-        {"descriptor pool", VulkanHandle<VkDescriptorPool>::live()},
-        {"framebuffer", VulkanHandle<VkFramebuffer>::live()},
-        {"command pool", VulkanHandle<VkCommandPool>::live()},
-        {"semaphore", VulkanHandle<VkSemaphore>::live()},
-        {"fence", VulkanHandle<VkFence>::live()},
-        {"swapchain", VulkanHandle<VkSwapchainKHR>::live()},
-        {"surface", VulkanHandle<VkSurfaceKHR>::live()},
-        {"device", VulkanHandle<VkDevice>::live()},
-        {"instance", VulkanHandle<VkInstance>::live()},
-    };
-}
-
 class RendererStack : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(shell.start()); }
@@ -53,7 +27,7 @@ protected:
 TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
 {
     shell.runFor(500);
-    const auto before = liveObjects();
+    const auto before = liveVulkanObjects();
     EXPECT_EQ(before.at("pipeline"), 2);
     EXPECT_EQ(before.at("shader module"), 0);
 
@@ -64,7 +38,7 @@ TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
     }
     frame.SetSize(wxSize(WxCustomFrame::kWidth, WxCustomFrame::kHeight));
     shell.runFor(200);
-    EXPECT_EQ(liveObjects(), before);
+    EXPECT_EQ(liveVulkanObjects(), before);
 
     std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
     for (int i = 0; i < 100; ++i) {
@@ -78,7 +52,7 @@ TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
     shell.canvas().markShapeChanged();
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, 5000));
     shell.runFor(200);
-    EXPECT_EQ(liveObjects(), before);
+    EXPECT_EQ(liveVulkanObjects(), before);
     EXPECT_EQ(shell.renderer.commands->renderFinished.size(), shell.renderer.swapchain->swapChainImages.size());
 
     // And File, Save while frames are drawn; its message box is answered.
@@ -92,7 +66,7 @@ TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
     });
     EXPECT_TRUE(shell.runUntil([&] { return !boxes.empty(); }, 10000));
     shell.runFor(300);
-    EXPECT_EQ(liveObjects(), before);
+    EXPECT_EQ(liveVulkanObjects(), before);
     EXPECT_FALSE(shell.fatalError);
     EXPECT_FALSE(shell.canvas().frameFailed);
 }
