@@ -8,6 +8,8 @@
 #include "render/VulkanDevice.h"
 #include "render/VulkanSwapchain.h"
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +23,9 @@ constexpr VkVertexInputAttributeDescription kVertexAttributes[] = {
 
 constexpr const char* kOpenFailure = "failed to open file!";
 constexpr std::size_t kSpirvWordBytes = 4;
+// A SPIR-V module opens with five words: the magic number, version, generator, bound and schema.
+constexpr std::size_t kSpirvHeaderWords = 5;
+constexpr uint32_t kSpirvMagic = 0x07230203;
 
 constexpr VkVertexInputBindingDescription kVertexBinding = {0, sizeof(Vertex), VK_VERTEX_INPUT_RATE_VERTEX};
 
@@ -35,6 +40,12 @@ std::vector<char> VulkanPipeline::readShader(const std::string& relativePath)
     if (code.empty() || code.size() % kSpirvWordBytes != 0) {
         throw std::runtime_error(std::string(kOpenFailure) + " (" + relativePath + " holds " +
                                  std::to_string(code.size()) + " bytes, not whole 4-byte SPIR-V words)");
+    }
+    // A driver handed a truncated or foreign module may hang rather than fail.
+    uint32_t magic = 0;
+    std::memcpy(&magic, code.data(), sizeof(magic));
+    if (code.size() < kSpirvHeaderWords * kSpirvWordBytes || magic != kSpirvMagic) {
+        throw std::runtime_error(std::string(kOpenFailure) + " (" + relativePath + " is not a SPIR-V module)");
     }
     return code;
 }

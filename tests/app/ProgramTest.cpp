@@ -74,6 +74,16 @@ TEST(Program, StartUpFailuresEndInOneVulkanErrorBoxAndExitCodeOne)
              return std::string(
                  "failed to open file! (Shaders/Triangle-frag.spv holds 0 bytes, not whole 4-byte SPIR-V words)");
          }},
+        {"shader of only the magic number", ProgramRun::allFiles(), {},
+         {"Shaders/Triangle-vert.spv", std::string("\x03\x02\x23\x07", 4)},
+         [](const std::string&) {
+             return std::string("failed to open file! (Shaders/Triangle-vert.spv is not a SPIR-V module)");
+         }},
+        {"shader that is no SPIR-V", ProgramRun::allFiles(), {},
+         {"Shaders/Triangle-frag.spv", std::string(24, 'x')},
+         [](const std::string&) {
+             return std::string("failed to open file! (Shaders/Triangle-frag.spv is not a SPIR-V module)");
+         }},
         {"texture that is no image", ProgramRun::allFiles(), {}, {"Textures/diff.jpg", "not a picture"},
          [](const std::string&) {
              return std::string("failed to load texture image! (Textures/diff.jpg: unknown image type)");
