@@ -273,7 +273,8 @@ void VulkanBuffers::createDescriptorPool()
 
     const VulkanHandle<VkDevice>& device = renderer->device->device;
     descriptorPool.bind(device, &vkDestroyDescriptorPool);
-    checkVulkan(vkCreateDescriptorPool(device, &poolInfo, nullptr, descriptorPool.replace()), "vkCreateDescriptorPool");
+    checkVulkan(vkCreateDescriptorPool(device, &poolInfo, nullptr, descriptorPool.replace()), "vkCreateDescriptorPool",
+                "failed to create descriptor pool!");
 }
 
 void VulkanBuffers::createDescriptorSets()
@@ -289,7 +290,8 @@ void VulkanBuffers::createDescriptorSets()
         allocInfo.descriptorPool = descriptorPool;
         allocInfo.descriptorSetCount = 1;
         allocInfo.pSetLayouts = &layout;
-        checkVulkan(vkAllocateDescriptorSets(device, &allocInfo, &frame.descriptorSet), "vkAllocateDescriptorSets");
+        checkVulkan(vkAllocateDescriptorSets(device, &allocInfo, &frame.descriptorSet), "vkAllocateDescriptorSets",
+                    "failed to allocate descriptor set!");
 
         const VkDescriptorBufferInfo bufferInfo{frame.uniformBuffer, 0, sizeof(UniformBlock)};
         VkWriteDescriptorSet writes[2]{};

@@ -60,7 +60,8 @@ void VulkanCommands::createCommandPool()
     allocInfo.commandPool = commandPool;
     allocInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     allocInfo.commandBufferCount = 1;
-    checkVulkan(vkAllocateCommandBuffers(device.device, &allocInfo, &oneShotCommands), "vkAllocateCommandBuffers");
+    checkVulkan(vkAllocateCommandBuffers(device.device, &allocInfo, &oneShotCommands), "vkAllocateCommandBuffers",
+                "failed to allocate command buffers!");
 }
 
 void VulkanCommands::createFramebuffers()
@@ -195,9 +196,7 @@ bool VulkanCommands::renderFrame(bool lighterSurface)
         renderer->rebuildSwapchain();
         return false;
     }
-    if (acquired != VK_SUBOPTIMAL_KHR) {
-        checkVulkan(acquired, "vkAcquireNextImageKHR");
-    }
+    checkVulkan(acquired, "vkAcquireNextImageKHR", "failed to acquire swap chain image!");
 
     // Reset only now that the frame is sure to be submitted: a fence left unsignalled would
     // make the next wait on it last forever.
@@ -226,7 +225,8 @@ void VulkanCommands::submit(const FrameInFlight& frame, uint32_t imageIndex) con
     submitInfo.pCommandBuffers = &frame.commandBuffer;
     submitInfo.signalSemaphoreCount = 1;
     submitInfo.pSignalSemaphores = &signalSemaphore;
-    checkVulkan(vkQueueSubmit(renderer->device->graphicsQueue, 1, &submitInfo, frame.finished), "vkQueueSubmit");
+    checkVulkan(vkQueueSubmit(renderer->device->graphicsQueue, 1, &submitInfo, frame.finished), "vkQueueSubmit",
+                "failed to submit draw command buffer!");
     renderer->capture->copyIfRequested(imageIndex);
 }
 
@@ -245,7 +245,7 @@ bool VulkanCommands::present(uint32_t imageIndex) const
     if (presented == VK_ERROR_OUT_OF_DATE_KHR || presented == VK_SUBOPTIMAL_KHR) {
         return false;
     }
-    checkVulkan(presented, "vkQueuePresentKHR");
+    checkVulkan(presented, "vkQueuePresentKHR", "failed to present swap chain image!");
     return true;
 }
 
