@@ -125,31 +125,33 @@ bool parseValue<bool>(std::string_view word)
     throw LineError(quotedWord(word) + " is not a boolean (true, false, 1 or 0)");
 }
 
-template <>
-int32_t parseValue<int32_t>(std::string_view word)
+// The whole word as a number of type T; `type` and `kind` name it in the messages.
+template <typename T>
+T parseNumber(std::string_view word, const char* type, const char* kind)
 {
-    int32_t value = 0;
+    T value{};
     const char* const end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, value);
     if (error == std::errc::result_out_of_range) {
-        throw LineError(quotedWord(word) + " does not fit a 32-bit integer");
+        throw LineError(quotedWord(word) + " does not fit a " + type);
     }
     if (error != std::errc() || stop != end) {
-        throw LineError(quotedWord(word) + " is not an integer");
+        throw LineError(quotedWord(word) + " is not " + kind);
     }
     return value;
 }
 
 template <>
+int32_t parseValue<int32_t>(std::string_view word)
+{
+    return parseNumber<int32_t>(word, "32-bit integer", "an integer");
+}
+
+template <>
 float parseValue<float>(std::string_view word)
 {
-    float value = 0.0f;
-    const char* const end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (error == std::errc::result_out_of_range) {
-        throw LineError(quotedWord(word) + " does not fit a 32-bit float");
-    }
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+    const float value = parseNumber<float>(word, "32-bit float", "a number");
+    if (!std::isfinite(value)) {
         throw LineError(quotedWord(word) + " is not a number");
     }
     return value;

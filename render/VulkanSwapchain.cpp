@@ -281,6 +281,18 @@ void VulkanSwapchain::changeImageLayout(VkImage image, VkFormat format, VkImageL
     VulkanCommands& commands = *renderer->commands;
     VkCommandBuffer commandBuffer = commands.beginOneShotCommands();
 
+    const VkImageMemoryBarrier barrier = layoutBarrier(image, transition.aspect, oldLayout, newLayout,
+                                                       transition.srcAccess, transition.dstAccess);
+    vkCmdPipelineBarrier(commandBuffer, transition.srcStage, transition.dstStage, 0, 0, nullptr, 0, nullptr, 1,
+                         &barrier);
+
+    commands.endOneShotCommands(commandBuffer);
+}
+
+VkImageMemoryBarrier VulkanSwapchain::layoutBarrier(VkImage image, VkImageAspectFlags aspect, VkImageLayout oldLayout,
+                                                    VkImageLayout newLayout, VkAccessFlags srcAccess,
+                                                    VkAccessFlags dstAccess)
+{
     VkImageMemoryBarrier barrier{};
     barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
     barrier.oldLayout = oldLayout;
@@ -288,13 +300,10 @@ void VulkanSwapchain::changeImageLayout(VkImage image, VkFormat format, VkImageL
     barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     barrier.image = image;
-    barrier.subresourceRange = {transition.aspect, 0, 1, 0, 1};
-    barrier.srcAccessMask = transition.srcAccess;
-    barrier.dstAccessMask = transition.dstAccess;
-    vkCmdPipelineBarrier(commandBuffer, transition.srcStage, transition.dstStage, 0, 0, nullptr, 0, nullptr, 1,
-                         &barrier);
-
-    commands.endOneShotCommands(commandBuffer);
+    barrier.subresourceRange = {aspect, 0, 1, 0, 1};
+    barrier.srcAccessMask = srcAccess;
+    barrier.dstAccessMask = dstAccess;
+    return barrier;
 }
 
 VkFormat VulkanSwapchain::findSupportedFormat(const std::vector<VkFormat>& candidates) const

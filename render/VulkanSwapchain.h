@@ -50,6 +50,10 @@ public:
     void createImageView(VkImage image, VkFormat format, VkImageAspectFlags aspect,
                          VulkanHandle<VkImageView>& view) const;
     void changeImageLayout(VkImage image, VkFormat format, VkImageLayout oldLayout, VkImageLayout newLayout) const;
+    // The barrier that moves a whole single-level image from one layout to another.
+    static VkImageMemoryBarrier layoutBarrier(VkImage image, VkImageAspectFlags aspect, VkImageLayout oldLayout,
+                                              VkImageLayout newLayout, VkAccessFlags srcAccess,
+                                              VkAccessFlags dstAccess);
     VkFormat findSupportedFormat(const std::vector<VkFormat>& candidates) const;
     VkFormat findDepthFormat() const;
 

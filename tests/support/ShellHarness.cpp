@@ -97,6 +97,11 @@ void ShellHarness::hideFromTheDesktop(wxTopLevelWindow& window)
     runUntil([&] { return Desktop::findWindow(title).empty(); }, kHidePatienceMilliseconds);
 }
 
+wxRect ShellHarness::placeInMainWindow(const wxWindow& window) const
+{
+    return wxRect(window.GetScreenPosition() - frame().GetScreenPosition(), window.GetSize());
+}
+
 void ShellHarness::moveSlider(wxSlider* slider, int position)
 {
     slider->SetValue(position);

@@ -3,6 +3,8 @@
 #include "render/Renderer.h"
 #include "tests/support/Screenshot.h"
 
+#include <wx/gdicmn.h>
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@ class WxCustomFrame;
 class WxCustomCanvas;
 class wxSlider;
 class wxTopLevelWindow;
+class wxWindow;
 
 // Starts the application shell inside the test process as main does (Renderer, application
 // object, toolkit, OnInit) and runs its main loop for bounded stretches.
@@ -38,6 +41,10 @@ public:
     // Hides a window of this process and runs the loop until the X server no longer shows it, so
     // that a program started next is the only one of that title on the desktop.
     void hideFromTheDesktop(wxTopLevelWindow& window);
+
+    // Where a window inside the main window lies relative to the main window's top left corner, as the
+    // program started next lays it out on this display.
+    wxRect placeInMainWindow(const wxWindow& window) const;
 
     // What a drag of the slider to `position` sends: the new value, then the slider event.
     static void moveSlider(wxSlider* slider, int position);

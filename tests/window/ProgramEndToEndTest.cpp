@@ -35,10 +35,7 @@ struct WindowLayout {
 WindowLayout layoutOfTheMainWindow(ShellHarness& shell)
 {
     WxCustomFrame& frame = shell.frame();
-    const wxPoint origin = frame.GetScreenPosition();
-    const auto relative = [&](const wxWindow* window) {
-        return wxRect(window->GetScreenPosition() - origin, window->GetSize());
-    };
+    const auto relative = [&](const wxWindow* window) { return shell.placeInMainWindow(*window); };
     const wxSlider* height = frame.sliders.front();
     const WindowLayout layout {
         relative(frame.canvas).Deflate(4), relative(height).Union(relative(frame.sliderLabels.front().label)),

@@ -15,7 +15,6 @@
 // control panel, Enter in "New Teapot" and View, Report.
 namespace {
 
-constexpr int kSettleMilliseconds = 300;
 constexpr int kWheelUp = 4;
 constexpr int kWheelDown = 5;
 constexpr const char* kRebuildMark = "BODY -> CLASS:";
@@ -30,16 +29,11 @@ struct Layout {
 Layout layoutOfTheMainWindow(ShellHarness& shell)
 {
     WxCustomFrame& frame = shell.frame();
-    const wxPoint origin = frame.GetScreenPosition();
-    const auto relative = [&](const wxWindow* window) {
-        return wxRect(window->GetScreenPosition() - origin, window->GetSize());
-    };
-    const wxRect height = relative(frame.sliders.front());
-    const Layout layout {relative(frame.canvas).Deflate(4), relative(frame.controlPanel).Deflate(4),
+    const wxRect height = shell.placeInMainWindow(*frame.sliders.front());
+    const Layout layout {shell.placeInMainWindow(*frame.canvas).Deflate(4),
+                         shell.placeInMainWindow(*frame.controlPanel).Deflate(4),
                          height.GetPosition() + height.GetSize() / 2};
-    frame.Hide();
-    // The loop sends the hiding to the X server before the program's own window comes up.
-    shell.runFor(kSettleMilliseconds);
+    shell.hideFromTheDesktop(frame);
     return layout;
 }
 
