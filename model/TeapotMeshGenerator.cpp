@@ -28,8 +28,8 @@ constexpr std::size_t kBottomFanIndexCount = (kBottomPatchEnd - kBottomFirstPatc
 constexpr std::size_t kStripIndicesPerPatch = (kPointsPerPatch - 1) * 2 + 1;
 constexpr std::size_t kControlNetIndexCount = kPatchCount * kStripIndicesPerPatch;
 
-// The grid lines the lighter surface keeps: every second one, and the last (the patch's edge).
-constexpr std::array<uint32_t, 11> kLighterGridLines{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, kGridSize - 1};
+// The grid lines the lighter surface keeps: every fourth one, and the last (the patch's edge).
+constexpr std::array<uint32_t, 6> kLighterGridLines{0, 4, 8, 12, 16, kGridSize - 1};
 
 // Two triangles per cell between consecutive grid lines: (r, c)-(r, c+1)-(r+1, c+1) and
 // (r+1, c+1)-(r+1, c)-(r, c), with r+1 and c+1 the next lines.
