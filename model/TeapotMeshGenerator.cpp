@@ -167,10 +167,17 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
     indexLists[kSurfaceList] = std::move(surfaceIndices);
 }
 
-std::vector<uint32_t> buildLighterSurfaceIndices(const std::vector<uint32_t>& surfaceIndices)
+std::vector<uint32_t> buildLighterSurfaceIndices()
 {
     std::vector<uint32_t> indices = buildGridIndices(kLighterGridLines);
-    indices.insert(indices.end(), surfaceIndices.begin() + static_cast<std::ptrdiff_t>(kPatchTriangleIndexCount),
-                   surfaceIndices.end());
+    // The bottom closes on the kept columns of the bottom row, so its rim is exactly the patches' edge.
+    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
+        const uint32_t rowStart = kVerticesPerPatch * q + kBottomRowStart;
+        for (std::size_t i = 0; i + 1 < kLighterGridLines.size(); ++i) {
+            for (uint32_t index : {rowStart + kLighterGridLines[i], rowStart + kLighterGridLines[i + 1], kBottomCentreIndex}) {
+                indices.push_back(index);
+            }
+        }
+    }
     return indices;
 }
