@@ -174,7 +174,8 @@ std::vector<uint32_t> buildLighterSurfaceIndices()
     for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
         const uint32_t rowStart = kVerticesPerPatch * q + kBottomRowStart;
         for (std::size_t i = 0; i + 1 < kLighterGridLines.size(); ++i) {
-            for (uint32_t index : {rowStart + kLighterGridLines[i], rowStart + kLighterGridLines[i + 1], kBottomCentreIndex}) {
+            const uint32_t from = rowStart + kLighterGridLines[i], to = rowStart + kLighterGridLines[i + 1];
+            for (uint32_t index : {from, to, kBottomCentreIndex}) {
                 indices.push_back(index);
             }
         }
