@@ -1,3 +1,4 @@
+#include "app/ProcessHeap.h"
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
 #include "model/DesignFile.h"
@@ -5,7 +6,6 @@
 #include "render/Renderer.h"
 
 #include <gdk/gdk.h>
-#include <malloc.h>
 #include <wx/init.h>
 
 #include <exception>
@@ -39,25 +39,11 @@ std::optional<std::string> startDesign(int argc, char** argv, TeapotProperties& 
     return std::string(argv[1]);
 }
 
-// Larger than any block the Vulkan driver frees and allocates again on every frame.
-constexpr int kKeptHeapBytes = 32 * 1024 * 1024;
-
-// The software Vulkan driver frees and reallocates buffers of a few megabytes on every frame. By
-// default the C library hands such memory back to the system and the next frame faults it in
-// again, page by page, which costs most of a frame. Served from the heap and never trimmed, the
-// memory stays mapped.
-void keepFreedMemoryMapped()
-{
-    mallopt(M_MMAP_THRESHOLD, kKeptHeapBytes);
-    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes * 2);
-    mallopt(M_TOP_PAD, kKeptHeapBytes);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    keepFreedMemoryMapped();
+    ProcessHeap::keepFreedMemoryMapped();
     // The drawing panel presents through an X11 surface, also under XWayland.
     gdk_set_allowed_backends("x11");
 

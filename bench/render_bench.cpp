@@ -3,6 +3,7 @@
 // Frame rate of the running drawing panel at an 800 x 600 extent while the view turns, beside
 // vkcube's at the same size and present mode; CPU use while nothing moves; the time from a shape
 // change to its frame; the geometry rebuild alone, and resident memory across rebuilds.
+#include "app/ProcessHeap.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "model/TeapotProperties.h"
@@ -248,7 +249,8 @@ BENCHMARK(BM_RebuildResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    // lavapipe without layers: the program's own speed, in its run directory.
+    // lavapipe without layers and with the program's heap: its own speed, in its run directory.
+    ProcessHeap::keepFreedMemoryMapped();
     setenv("VK_ICD_FILENAMES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 1);
     unsetenv("VK_INSTANCE_LAYERS");
     if (chdir(KW_RUN_DIR) != 0) {

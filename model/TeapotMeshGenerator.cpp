@@ -28,8 +28,8 @@ constexpr std::size_t kBottomFanIndexCount = (kBottomPatchEnd - kBottomFirstPatc
 constexpr std::size_t kStripIndicesPerPatch = (kPointsPerPatch - 1) * 2 + 1;
 constexpr std::size_t kControlNetIndexCount = kPatchCount * kStripIndicesPerPatch;
 
-// The grid lines the lighter surface keeps: every second one, and the last (the patch's edge).
-constexpr std::array<uint32_t, 11> kLighterGridLines{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, kGridSize - 1};
+// The grid lines the lighter surface keeps: every fourth one, and the last (the patch's edge).
+constexpr std::array<uint32_t, 6> kLighterGridLines{0, 4, 8, 12, 16, kGridSize - 1};
 
 // Two triangles per cell between consecutive grid lines: (r, c)-(r, c+1)-(r+1, c+1) and
 // (r+1, c+1)-(r+1, c)-(r, c), with r+1 and c+1 the next lines.
@@ -167,10 +167,18 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
     indexLists[kSurfaceList] = std::move(surfaceIndices);
 }
 
-std::vector<uint32_t> buildLighterSurfaceIndices(const std::vector<uint32_t>& surfaceIndices)
+std::vector<uint32_t> buildLighterSurfaceIndices()
 {
     std::vector<uint32_t> indices = buildGridIndices(kLighterGridLines);
-    indices.insert(indices.end(), surfaceIndices.begin() + static_cast<std::ptrdiff_t>(kPatchTriangleIndexCount),
-                   surfaceIndices.end());
+    // The bottom closes on the kept columns of the bottom row, so its rim is exactly the patches' edge.
+    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
+        const uint32_t rowStart = kVerticesPerPatch * q + kBottomRowStart;
+        for (std::size_t i = 0; i + 1 < kLighterGridLines.size(); ++i) {
+            const uint32_t from = rowStart + kLighterGridLines[i], to = rowStart + kLighterGridLines[i + 1];
+            for (uint32_t index : {from, to, kBottomCentreIndex}) {
+                indices.push_back(index);
+            }
+        }
+    }
     return indices;
 }

@@ -8,7 +8,7 @@
 // generation's console lines. On an exception the lists keep their previous contents.
 void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists);
 
-// The lighter surface drawn while the view moves: the same vertices, with every second grid line
-// of each patch and its last one (a quarter of the triangles, no crack between patches), and the
-// bottom fan of the full index list as it is.
-std::vector<uint32_t> buildLighterSurfaceIndices(const std::vector<uint32_t>& surfaceIndices);
+// The lighter surface drawn while the view moves, over the same vertices: every fourth grid line
+// of each patch and its last one (5 x 5 cells instead of 19 x 19), and a bottom fan through the
+// kept columns of the bottom row. Every edge is shared, so no crack opens.
+std::vector<uint32_t> buildLighterSurfaceIndices();

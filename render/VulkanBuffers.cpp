@@ -217,7 +217,7 @@ void VulkanBuffers::createIndexBuffers()
     if (lighterSurfaceIndexBuffer != VK_NULL_HANDLE) {
         return;
     }
-    lighterSurfaceIndices = buildLighterSurfaceIndices(indexLists[kSurfaceList]);
+    lighterSurfaceIndices = buildLighterSurfaceIndices();
     uploadList(lighterSurfaceIndices, VK_BUFFER_USAGE_INDEX_BUFFER_BIT, VK_ACCESS_INDEX_READ_BIT,
                lighterSurfaceIndexBuffer, lighterSurfaceIndexMemory);
 }

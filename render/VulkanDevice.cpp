@@ -150,17 +150,9 @@ void VulkanDevice::createDevice()
         queueInfos.push_back(queueInfo);
     }
 
-    // Line polygon mode for the control net needs fillModeNonSolid; the texture sampler filters
-    // anisotropically only where the card offers it.
-    VkPhysicalDeviceFeatures available;
-    vkGetPhysicalDeviceFeatures(physicalDevice, &available);
-    samplerAnisotropy = available.samplerAnisotropy == VK_TRUE;
-    VkPhysicalDeviceProperties properties;
-    vkGetPhysicalDeviceProperties(physicalDevice, &properties);
-    maxSamplerAnisotropy = properties.limits.maxSamplerAnisotropy;
+    // Line polygon mode for the control net needs fillModeNonSolid; nothing else is asked for.
     VkPhysicalDeviceFeatures features{};
     features.fillModeNonSolid = VK_TRUE;
-    features.samplerAnisotropy = available.samplerAnisotropy;
 
     VkDeviceCreateInfo createInfo{};
     createInfo.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;

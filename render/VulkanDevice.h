@@ -56,7 +56,4 @@ public:
     VkQueue graphicsQueue = VK_NULL_HANDLE;
     VkQueue presentQueue = VK_NULL_HANDLE;
     std::vector<const char*> deviceExtensions;
-    // Whether the chosen card filters anisotropically, and how far; the sampler asks for it only then.
-    bool samplerAnisotropy = false;
-    float maxSamplerAnisotropy = 1.0f;
 };

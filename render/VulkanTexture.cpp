@@ -137,9 +137,10 @@ void VulkanTexture::createTextureSampler()
     samplerInfo.addressModeV = VK_SAMPLER_ADDRESS_MODE_REPEAT;
     samplerInfo.addressModeW = VK_SAMPLER_ADDRESS_MODE_REPEAT;
     samplerInfo.mipLodBias = 0.0f;
-    // Anisotropic filtering is valid only where the device enabled the feature.
-    samplerInfo.anisotropyEnable = device.samplerAnisotropy ? VK_TRUE : VK_FALSE;
-    samplerInfo.maxAnisotropy = device.samplerAnisotropy ? std::min(kMaxAnisotropy, device.maxSamplerAnisotropy) : 1.0f;
+    // No anisotropic filtering: every vertex carries the texture coordinate (0, 0), so there is
+    // nothing to filter along, and on the software driver it cost a fifth of every frame.
+    samplerInfo.anisotropyEnable = VK_FALSE;
+    samplerInfo.maxAnisotropy = 1.0f;
     samplerInfo.compareEnable = VK_FALSE;
     samplerInfo.compareOp = VK_COMPARE_OP_ALWAYS;
     samplerInfo.minLod = 0.0f;

@@ -13,7 +13,6 @@ inline const std::string texturePath{"Textures/diff.jpg"};
 class VulkanTexture {
 public:
     static constexpr VkFormat kFormat = VK_FORMAT_R8G8B8A8_UNORM;
-    static constexpr float kMaxAnisotropy = 16.0f;
 
     explicit VulkanTexture(Renderer* renderer);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -122,27 +123,44 @@ TEST_F(TeapotMeshGeneratorTest, SurfaceTrianglesAndBottomFan)
     EXPECT_EQ(lastFan, (std::vector<uint32_t>{4797, 4798, 11200, 11200, 4798, 4799}));
 }
 
-// The lighter surface keeps every second grid line and the last, so neighbouring patches still
-// meet along their whole edge, and the bottom fan as the full list has it.
-TEST_F(TeapotMeshGeneratorTest, LighterSurfaceKeepsPatchEdgesAndTheFan)
+// The lighter surface keeps every fourth grid line and the last, so neighbouring patches still
+// meet along their whole edge, and its bottom fan closes on exactly the chords the bottom patches'
+// last row keeps: no crack opens between the fan and the body.
+TEST_F(TeapotMeshGeneratorTest, LighterSurfaceKeepsPatchEdgesAndClosesTheBottomOnThem)
 {
-    generate();
-    const std::vector<uint32_t>& full = indexLists[kSurfaceList];
-    const std::vector<uint32_t> lighter = buildLighterSurfaceIndices(full);
-    constexpr std::size_t kCellIndices = 28 * 10 * 10 * 6;
-    constexpr std::size_t kFanIndices = 61080 - 60648;
+    const std::vector<uint32_t> lighter = buildLighterSurfaceIndices();
+    constexpr std::size_t kCellIndices = 28 * 5 * 5 * 6;
+    constexpr std::size_t kFanIndices = 4 * 5 * 3;
     ASSERT_EQ(lighter.size(), kCellIndices + kFanIndices);
     const std::vector<uint32_t> firstCell(lighter.begin(), lighter.begin() + 6);
-    EXPECT_EQ(firstCell, (std::vector<uint32_t>{0, 2, 42, 42, 40, 0}));
-    // Last cell of patch 0: rows and columns 18 to 19.
-    const std::vector<uint32_t> edgeCell(lighter.begin() + 594, lighter.begin() + 600);
-    EXPECT_EQ(edgeCell, (std::vector<uint32_t>{378, 379, 399, 399, 398, 378}));
-    EXPECT_TRUE(std::equal(lighter.begin() + kCellIndices, lighter.end(), full.end() - kFanIndices));
+    EXPECT_EQ(firstCell, (std::vector<uint32_t>{0, 4, 84, 84, 80, 0}));
+    // Last cell of patch 0: rows and columns 16 to 19.
+    const std::vector<uint32_t> edgeCell(lighter.begin() + 144, lighter.begin() + 150);
+    EXPECT_EQ(edgeCell, (std::vector<uint32_t>{336, 339, 399, 399, 396, 336}));
+
+    const auto kept = [](uint32_t line) { return line % 4 == 0 || line == 19; };
+    const auto onBottomRim = [](uint32_t index) {
+        const uint32_t patch = index / kVerticesPerPatch;
+        return patch >= 8 && patch < 12 && index % kVerticesPerPatch / kGridSize == 19;
+    };
+    std::set<std::pair<uint32_t, uint32_t>> bodyRim;
     for (std::size_t i = 0; i < kCellIndices; ++i) {
         const uint32_t row = lighter[i] % kVerticesPerPatch / kGridSize;
         const uint32_t column = lighter[i] % kGridSize;
-        ASSERT_TRUE((row % 2 == 0 || row == 19) && (column % 2 == 0 || column == 19)) << "index " << i;
+        ASSERT_TRUE(kept(row) && kept(column)) << "index " << i;
+        const uint32_t next = lighter[i % 3 == 2 ? i - 2 : i + 1];
+        if (onBottomRim(lighter[i]) && onBottomRim(next)) {
+            bodyRim.insert(std::minmax(lighter[i], next));
+        }
     }
+    std::set<std::pair<uint32_t, uint32_t>> fanRim;
+    for (std::size_t i = kCellIndices; i < lighter.size(); i += 3) {
+        EXPECT_TRUE(onBottomRim(lighter[i]) && onBottomRim(lighter[i + 1])) << "index " << i;
+        EXPECT_EQ(lighter[i + 2], 11200u) << "index " << i;
+        fanRim.insert(std::minmax(lighter[i], lighter[i + 1]));
+    }
+    EXPECT_EQ(fanRim.size(), 20u);
+    EXPECT_EQ(fanRim, bodyRim);
 }
 
 TEST_F(TeapotMeshGeneratorTest, ControlNetStrips)
