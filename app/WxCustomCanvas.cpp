@@ -107,10 +107,15 @@ int WxCustomCanvas::directionCode(const ArrowKeys& keys)
     return kNoTurn;
 }
 
-ArrowKeys WxCustomCanvas::liveArrowKeys()
+ArrowKeys WxCustomCanvas::heldArrowKeys()
 {
     ArrowKeys keys;
+    // Each read is a round trip to the X server; a turning view must not pay one every frame.
+    if (!keysMayBeHeld) {
+        return keys;
+    }
     keys.control = wxGetKeyState(WXK_CONTROL);
+    keysMayBeHeld = keys.control;
     if (keys.control) {
         keys.up = wxGetKeyState(WXK_UP);
         keys.down = wxGetKeyState(WXK_DOWN);
@@ -144,7 +149,7 @@ FrameCauses WxCustomCanvas::frameCauses(const ArrowKeys& keys) const
 
 FrameAction WxCustomCanvas::step()
 {
-    const ArrowKeys keys = liveArrowKeys();
+    const ArrowKeys keys = heldArrowKeys();
     // Read live, like the keys: a release outside the view may never reach it.
     dragging = dragging && wxGetMouseState().LeftIsDown();
     const FrameAction action = FrameDemand::decide(frameCauses(keys));
@@ -209,6 +214,11 @@ void WxCustomCanvas::markShapeChanged()
 {
     shapeChanged.store(true);
     requestFrame();
+}
+
+void WxCustomCanvas::noteKeyPress()
+{
+    keysMayBeHeld = true;
 }
 
 void WxCustomCanvas::requestFrame()

@@ -43,6 +43,8 @@ public:
     void markShapeChanged();
     // Something on screen changed (the view, an option): a frame is wanted soon.
     void requestFrame();
+    // A key went down somewhere in the window: Control with an arrow may be held from now on.
+    void noteKeyPress();
 
     // What the loop knows now, with the keys as read.
     FrameCauses frameCauses(const ArrowKeys& keys) const;
@@ -84,7 +86,9 @@ public:
     ViewInput pendingView;
 
 private:
-    static ArrowKeys liveArrowKeys();
+    // The keys as held now, asked of the window system only after a key press and until Control
+    // is found up; otherwise none.
+    ArrowKeys heldArrowKeys();
     // Decides and, when something changed, draws; returns what was decided.
     FrameAction step();
 
@@ -95,6 +99,8 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
+    // Set by a key press, cleared once Control is read as up.
+    bool keysMayBeHeld = false;
     // Where the drag was last seen; set while the left button drags in the view.
     wxPoint dragPoint;
     bool dragging = false;

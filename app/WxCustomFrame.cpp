@@ -694,6 +694,7 @@ void WxCustomFrame::showSpoutMove(int32_t spoutMove, int32_t maximum)
 
 void WxCustomFrame::OnCharHook(wxKeyEvent& event)
 {
+    canvas->noteKeyPress();
     const int key = event.GetKeyCode();
     const bool arrow = key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN;
     // Control with an arrow turns the view, read from the live key state by the drawing panel;
