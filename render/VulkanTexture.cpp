@@ -9,7 +9,6 @@
 
 #include <stb/stb_image.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
