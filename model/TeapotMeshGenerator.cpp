@@ -21,6 +21,12 @@ constexpr std::size_t kPatchTriangleIndexCount = kPatchCount * kQuadsPerRow * kQ
 constexpr uint32_t kBottomFirstPatch = 8;
 constexpr uint32_t kBottomPatchEnd = 12;
 constexpr uint32_t kBottomRowStart = (kGridSize - 1) * kGridSize;
+
+// Index of the first vertex of a patch's last grid row, the row the bottom closes on.
+constexpr uint32_t bottomRowStart(uint32_t patch)
+{
+    return kVerticesPerPatch * patch + kBottomRowStart;
+}
 constexpr uint32_t kBottomCentreIndex = static_cast<uint32_t>(kSurfaceVertexCount);
 constexpr std::size_t kBottomRowVertexCount = (kBottomPatchEnd - kBottomFirstPatch) * kGridSize;
 constexpr std::size_t kBottomFanIndexCount = (kBottomPatchEnd - kBottomFirstPatch) * (kGridSize - 2) * 6;
@@ -73,7 +79,7 @@ Vertex bottomCentre(const std::vector<Vertex>& surfaceVertices)
     std::array<float, 3> color{0.0f, 0.0f, 0.0f};
     for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
         for (uint32_t c = 0; c < kGridSize; ++c) {
-            const Vertex& vertex = surfaceVertices[kVerticesPerPatch * q + kBottomRowStart + c];
+            const Vertex& vertex = surfaceVertices[bottomRowStart(q) + c];
             for (std::size_t k = 0; k < 3; ++k) {
                 pos[k] += vertex.pos[k];
                 color[k] += vertex.color[k];
@@ -94,7 +100,7 @@ void appendBottomFan(std::vector<Vertex>& surfaceVertices, std::vector<uint32_t>
 {
     surfaceVertices.push_back(bottomCentre(surfaceVertices));
     for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
-        const uint32_t rowStart = kVerticesPerPatch * q + kBottomRowStart;
+        const uint32_t rowStart = bottomRowStart(q);
         for (uint32_t x = rowStart + 1; x < rowStart + kGridSize - 1; ++x) {
             for (uint32_t index : {x - 1, x, kBottomCentreIndex, kBottomCentreIndex, x, x + 1}) {
                 surfaceIndices.push_back(index);
@@ -172,7 +178,7 @@ std::vector<uint32_t> buildLighterSurfaceIndices()
     std::vector<uint32_t> indices = buildGridIndices(kLighterGridLines);
     // The bottom closes on the kept columns of the bottom row, so its rim is exactly the patches' edge.
     for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
-        const uint32_t rowStart = kVerticesPerPatch * q + kBottomRowStart;
+        const uint32_t rowStart = bottomRowStart(q);
         for (std::size_t i = 0; i + 1 < kLighterGridLines.size(); ++i) {
             const uint32_t from = rowStart + kLighterGridLines[i], to = rowStart + kLighterGridLines[i + 1];
             for (uint32_t index : {from, to, kBottomCentreIndex}) {
