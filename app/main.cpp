@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/ProcessHeap.h"
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
@@ -15,46 +16,72 @@
 #include <stdexcept>
 #include <string>
 
+// X11 comes last: its macros (None, Bool...) would clash with the other headers.
+#include <X11/Xlib.h>
+
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitBadDesign = 2;
 
-// `kettlewright [FILE]`: the design to start with, read into the record. A bad design or a second
-// argument is reported on standard error and gives no value.
-std::optional<std::string> startDesign(int argc, char** argv, TeapotProperties& record)
+// The design named on the command line, read into the record; a bad one is reported on standard
+// error and gives no value.
+std::optional<std::string> startDesign(const std::optional<std::string>& path, TeapotProperties& record)
 {
-    if (argc > 2) {
-        std::cerr << "usage: kettlewright [FILE]" << std::endl;
-        return std::nullopt;
-    }
-    if (argc < 2) {
+    if (!path) {
         return std::string();
     }
     try {
-        DesignFile::read(argv[1], record, DesignFile::Checking::Strict);
+        DesignFile::read(*path, record, DesignFile::Checking::Strict);
     } catch (const DesignFile::Error& error) {
         std::cerr << "kettlewright: " << error.what() << std::endl;
         return std::nullopt;
     }
-    return std::string(argv[1]);
+    return *path;
+}
+
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// The X display, opened before the toolkit tries: the toolkit would report its failure in a box it
+// cannot show, with warnings, and no exit code to go by. Null, said on standard error, when it cannot
+// be opened. Kept open while the program runs: a server that resets when its last client leaves
+// would refuse the toolkit's own connection in the moment after this one closed.
+DisplayConnection openDisplay()
+{
+    DisplayConnection display(XOpenDisplay(nullptr), &XCloseDisplay);
+    if (!display) {
+        const std::string name = XDisplayName(nullptr);
+        std::cerr << "kettlewright: cannot open display " << (name.empty() ? "(DISPLAY is not set)" : name)
+                  << std::endl;
+    }
+    return display;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const CommandLine commandLine = CommandLine::read(argc, argv);
+    if (commandLine.request != CommandLine::Request::Start) {
+        return commandLine.answer(std::cout, std::cerr);
+    }
     ProcessHeap::keepFreedMemoryMapped();
     // The drawing panel presents through an X11 surface, also under XWayland.
     gdk_set_allowed_backends("x11");
 
     Renderer renderer(validationLayers);
     std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-    const std::optional<std::string> designPath = startDesign(argc, argv, *properties);
+    const std::optional<std::string> designPath = startDesign(commandLine.designPath, *properties);
     if (!designPath) {
         return kExitBadDesign;
     }
+    const DisplayConnection display = openDisplay();
+    if (!display) {
+        return kExitFailure;
+    }
     // Every fatal error, of any type and from any handler, ends here: text on standard error, code 1.
     std::exception_ptr fatalError;
+    int toolkitResult = 0;
     try {
         auto* app = new WxCustomApp();
         renderer.app = app;
@@ -62,7 +89,7 @@ int main(int argc, char** argv)
         app->fatalError = &fatalError;
         app->designPath = *designPath;
         wxApp::SetInstance(app);
-        wxEntry(argc, argv);
+        toolkitResult = wxEntry(argc, argv);
     } catch (...) {
         if (!fatalError) {
             fatalError = std::current_exception();
@@ -70,7 +97,11 @@ int main(int argc, char** argv)
     }
     if (fatalError) {
         std::cerr << WxCustomApp::errorText(fatalError) << std::endl;
-        return 1;
+        return kExitFailure;
+    }
+    if (toolkitResult != 0) {
+        std::cerr << "kettlewright: the toolkit did not start" << std::endl;
+        return kExitFailure;
     }
     return 0;
 }

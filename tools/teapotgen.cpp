@@ -3,6 +3,7 @@
 // optionally exports the surface in the format of the export file's extension.
 //
 //   teapotgen [--properties FILE] [--dump DIR] [--export FILE]
+//   teapotgen --help | --version
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
 // 1 the generator failed (its text on standard error), 3 the export file could not be written
@@ -21,14 +22,20 @@
 #include "tools/InputError.h"
 #include "tools/MeshDump.h"
 
+#include "Version.h"
+
 namespace {
 
 constexpr int kExitGeneratorFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitExportFailed = 3;
 constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE]";
+constexpr const char* kHelpOption = "--help";
+constexpr const char* kVersionOption = "--version";
 
 struct Options {
+    // --help or --version: answered instead of a run.
+    std::optional<std::string> question;
     std::optional<std::string> propertiesPath;
     std::optional<std::string> dumpDirectory;
     std::optional<std::string> exportPath;
@@ -40,6 +47,10 @@ Options parseOptions(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         std::optional<std::string>* target = nullptr;
+        if (option == kHelpOption || option == kVersionOption) {
+            options.question = option;
+            return options;
+        }
         if (option == "--properties") {
             target = &options.propertiesPath;
         } else if (option == "--dump") {
@@ -77,12 +88,31 @@ const ExportFormat* exportFormatOf(const std::optional<std::string>& path)
     return format;
 }
 
+// The answer to --help (on standard output) or --version.
+void answer(const std::string& question)
+{
+    if (question == kVersionOption) {
+        std::cout << "teapotgen " << kVersion << std::endl;
+        return;
+    }
+    std::cout << kUsage << "\n"
+              << "       teapotgen --help | --version\n"
+              << "Runs one generation of the teapot mesh (from the properties file, or the defaults), prints\n"
+              << "the generator's console lines, and optionally dumps the mesh lists or exports the surface.\n"
+              << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 the export file was not written."
+              << std::endl;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
         const Options options = parseOptions(argc, argv);
+        if (options.question) {
+            answer(*options.question);
+            return 0;
+        }
         const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
         if (options.propertiesPath) {
             TeapotProperties record;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Version.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +43,61 @@ std::string notFound(const std::string& runDirectory, const std::string& relativ
     const std::string parent = fs::path(runDirectory).parent_path().string();
     return " (not found; tried " + relative + ", " + runDirectory + "/" + relative + ", " + parent +
            "/share/kettlewright/" + relative + ")";
+}
+
+// An X display number that no server answers on this machine.
+std::string displayWithoutServer()
+{
+    constexpr int kFirstCandidate = 900;
+    int number = kFirstCandidate;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ++number;
+    }
+    return ":" + std::to_string(number);
+}
+
+// The command line is answered before anything starts: help and version on standard output, a
+// misuse with the usage on standard error. Without a display the program says so in one line.
+TEST(Program, CommandLineAndAMissingDisplayAreAnsweredWithoutAWindow)
+{
+    const std::string usage = "usage: kettlewright [--help | --version | FILE]\n";
+    const std::string noDisplay = displayWithoutServer();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        int exitCode;
+        // Standard output starts with this; standard error is exactly that.
+        std::string outputStart;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"help", {"--help"}, {}, 0, usage, ""},
+        {"help after a file", {"shape.teapot", "--help"}, {}, 0, usage, ""},
+        {"version", {"--version"}, {}, 0, std::string("kettlewright ") + kVersion + "\n", ""},
+        {"unknown option", {"--colour"}, {}, 2, "", "kettlewright: unknown option '--colour'\n" + usage},
+        {"short option", {"-h"}, {}, 2, "", "kettlewright: unknown option '-h'\n" + usage},
+        {"two designs", {"a.teapot", "b.teapot"}, {}, 2, "", "kettlewright: one design at most\n" + usage},
+        {"display without a server", {}, {"DISPLAY=" + noDisplay}, 1, "",
+         "kettlewright: cannot open display " + noDisplay + "\n"},
+        {"no display named", {}, {"DISPLAY="}, 1, "", "kettlewright: cannot open display (DISPLAY is not set)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun program;
+        program.files = ProgramRun::allFiles();
+        program.arguments = c.arguments;
+        program.environment = c.environment;
+        program.timeoutSeconds = 30;
+        const ProgramRun::Result result = program.run();
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.standardOutput.substr(0, c.outputStart.size()), c.outputStart) << result.standardOutput;
+        if (c.outputStart.empty()) {
+            EXPECT_EQ(result.standardOutput, "");
+        }
+        EXPECT_EQ(result.standardError, c.error);
+    }
 }
 
 // A start-up failure shows one "Vulkan Error" box with the renderer's message, writes the message

@@ -23,6 +23,8 @@
 #include "model/TeapotProperties.h"
 #include "tests/support/TextFile.h"
 
+#include "Version.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -157,6 +159,23 @@ TEST_F(TeapotgenTest, GeneratorFailureExitsWithItsText)
     EXPECT_FALSE(result.err.empty());
     EXPECT_EQ(result.err.find("teapotgen:"), std::string::npos) << "an input error was reported: " << result.err;
     EXPECT_TRUE(!fs::exists(dump) || fs::is_empty(dump));
+}
+
+// --help and --version are answered on standard output instead of a run, whatever else is asked.
+TEST_F(TeapotgenTest, HelpAndVersionAreAnsweredInsteadOfARun)
+{
+    const fs::path exported = scratch / "never.dae";
+    const RunResult help = run("--help --export '" + exported.string() + "'");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: teapotgen [--properties FILE]", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("teapotgen --help | --version\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const RunResult version = run("--export '" + exported.string() + "' --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("teapotgen ") + kVersion + "\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_FALSE(fs::exists(exported));
 }
 
 template <typename T>
