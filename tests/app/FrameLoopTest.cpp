@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <new>
@@ -27,6 +28,9 @@ namespace {
 
 // Bound on waits for a signal; a working program answers far sooner.
 constexpr int kPatienceMilliseconds = 10000;
+// How long the loop must present nothing to count as asleep, and how long an idle loop is watched.
+constexpr auto kQuiet = std::chrono::milliseconds(1000);
+constexpr int kIdleWatchMilliseconds = 1500;
 constexpr int kFirstFailingId = wxID_HIGHEST + 1;
 constexpr int kSecondFailingId = wxID_HIGHEST + 2;
 
@@ -93,13 +97,31 @@ TEST(FrameLoopNetHidden, StartsAndDrawsTheSurfaceOnly)
     EXPECT_GT(shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) > 200; }).count(controlNet), 200);
 }
 
+// Runs the loop until no frame has been presented for a while: the loop has gone to sleep.
+bool settles(ShellHarness& shell, const PresentCounter& presented)
+{
+    long seen = -1;
+    auto quietSince = std::chrono::steady_clock::now();
+    return shell.runUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (presented.frames() != seen) {
+                seen = presented.frames();
+                quietSince = now;
+            }
+            return seen > 0 && now - quietSince >= kQuiet;
+        },
+        kPatienceMilliseconds);
+}
+
 // With nothing changing, the program draws nothing; Control with an arrow held down turns the view
 // frame after frame, until the key is let go.
 TEST_F(FrameLoop, IdleDrawsNoFramesAndAHeldTurnKeyDraws)
 {
-    shell.runFor(1000);
-    const PresentCounter presented;
-    shell.runFor(1500);
+    PresentCounter presented;
+    ASSERT_TRUE(settles(shell, presented)) << "the start-up frames never ended";
+    presented.reset();
+    shell.runFor(kIdleWatchMilliseconds);
     EXPECT_EQ(presented.frames(), 0);
 
     const float& rotationY = shell.app().renderer->buffers->rotationY;
@@ -110,10 +132,10 @@ TEST_F(FrameLoop, IdleDrawsNoFramesAndAHeldTurnKeyDraws)
     EXPECT_TRUE(turning) << presented.frames() << " frames";
 
     // The loop sees the key go up and sleeps again.
-    shell.runFor(1000);
+    ASSERT_TRUE(settles(shell, presented)) << "the view went on turning after the key went up";
     const long afterRelease = presented.frames();
     const float stopped = rotationY;
-    shell.runFor(1500);
+    shell.runFor(kIdleWatchMilliseconds);
     EXPECT_EQ(presented.frames(), afterRelease);
     EXPECT_EQ(rotationY, stopped);
 }
@@ -124,19 +146,21 @@ TEST_F(FrameLoop, StoppedViewShowsTheFullMesh)
 {
     WxCustomCanvas& canvas = shell.canvas();
     const float& rotationY = shell.app().renderer->buffers->rotationY;
-    shell.runFor(500);
     shell.frame().rotateEnabled.store(true);
     canvas.requestFrame();
-    ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f && canvas.lighterShown; }, 10000));
-    // Stopped as a released key stops it: nothing asks for a frame.
+    ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f && canvas.lighterShown; }, kPatienceMilliseconds));
+    // Stopped as a released key stops it: nothing asks for a frame. The frame that clears the flag
+    // has been presented.
     shell.frame().rotateEnabled.store(false);
-    ASSERT_TRUE(shell.runUntil([&] { return !canvas.lighterShown; }, 10000));
-    shell.runFor(500);
+    ASSERT_TRUE(shell.runUntil([&] { return !canvas.lighterShown; }, kPatienceMilliseconds));
+    const float angle = rotationY;
     const Screenshot stopped = captureCanvas(canvas);
 
+    const PresentCounter presented;
     canvas.requestFrame();
-    shell.runFor(500);
+    ASSERT_TRUE(shell.runUntil([&] { return presented.frames() > 0; }, kPatienceMilliseconds));
     const Screenshot still = captureCanvas(canvas);
+    ASSERT_EQ(rotationY, angle);
     ASSERT_GT(stopped.width, 0);
     EXPECT_GT(stopped.count(surface), 2000);
     EXPECT_TRUE(stopped.rgb == still.rgb);
@@ -200,7 +224,8 @@ TEST_F(FrameLoop, EmptyPanelKeepsItsSwapchain)
 // size: the loop sleeps, and draws again, the waiting shape change included, once the panel has an area.
 TEST_F(FrameLoop, EmptyPanelWaitsForAnAreaBeforeDrawing)
 {
-    shell.runFor(300);
+    PresentCounter presented;
+    ASSERT_TRUE(settles(shell, presented)) << "the start-up frames never ended";
     WxCustomCanvas& canvas = shell.canvas();
     Renderer& renderer = *shell.app().renderer;
     const wxSize full = canvas.GetSize();
@@ -210,9 +235,9 @@ TEST_F(FrameLoop, EmptyPanelWaitsForAnAreaBeforeDrawing)
     EXPECT_TRUE(renderer.swapchainStale);
     EXPECT_EQ(renderer.swapchain->swapChain.get(), before);
 
-    const PresentCounter presented;
+    presented.reset();
     canvas.markShapeChanged();
-    shell.runFor(1000);
+    shell.runFor(kIdleWatchMilliseconds);
     EXPECT_EQ(presented.frames(), 0);
     EXPECT_TRUE(canvas.shapeChanged.load());
 
@@ -229,7 +254,8 @@ TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)
     DialogCloser::start([&](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
     shell.frame().rotateEnabled.store(true);
     shell.canvas().requestFrame();
-    shell.runFor(200);
+    const float& rotationY = shell.app().renderer->buffers->rotationY;
+    ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f; }, kPatienceMilliseconds)); // frames are being drawn
 
     shell.canvas().failFrame("failed to acquire swap chain image!");
     shell.canvas().failFrame("failed to acquire swap chain image!");
@@ -260,7 +286,7 @@ TEST_F(FrameLoop, ErrorsOfAnyTypeEscapingHandlersShowOneBoxAndEndTheLoop)
         atTheBox = shell.app().renderer->buffers->rotationY;
     });
     shell.frame().rotateEnabled.store(true);
-    shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != 0.0f; }, kPatienceMilliseconds);
+    ASSERT_TRUE(shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != 0.0f; }, kPatienceMilliseconds));
 
     // Two handlers fail one after the other, neither with a std::runtime_error.
     shell.frame().Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::out_of_range("vector::_M_range_check"); },

@@ -75,7 +75,7 @@ TEST(NewTeapotEndToEnd, FileNewBodyC2OkRebuildsTheTeapotWithTheBodyAtC2)
         const auto console = [&] { return readText(runDirectory + "/stdout.txt"); };
         // File, New: the menu by its mnemonic, then the item by its own.
         dialogOpened =
-            Desktop::useMenu("key alt+f sleep 1 key n", [] { return !Desktop::findWindow("New Teapot").empty(); });
+            Desktop::useMenu("key alt+f", "key n", [] { return !Desktop::findWindow("New Teapot").empty(); });
         if (dialogOpened) {
             const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("New Teapot"));
             // X delivers the two clicks in order: C2 is chosen before OK is pressed.

@@ -51,8 +51,9 @@ protected:
             runDirectory = directory;
             const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
             ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+            // The dialog is on screen, so it takes the keys: a modal dialog gets those of the main window too.
             for (const std::string& command : commands) {
-                Desktop::output("xdotool sleep 0.5 " + command);
+                runCommand("xdotool " + command);
             }
             confirmed = Desktop::eventually([&] {
                 return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;

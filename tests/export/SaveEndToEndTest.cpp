@@ -27,7 +27,7 @@ TEST(SaveEndToEnd, FileSaveWritesTeapotDaeInTheWorkingDirectoryAndConfirms)
     program.whileRunning = [&](const std::string& directory) {
         runDirectory = directory;
         // The preloaded closer answers the box and notes it on standard error.
-        confirmed = Desktop::useMenu("key alt+f sleep 1 key s", [&] {
+        confirmed = Desktop::useMenu("key alt+f", "key s", [&] {
             return readText(directory + "/stderr.txt").find("kw-dialog: Save|") != std::string::npos;
         });
         closed = Desktop::exitThroughFileMenu();

@@ -1,8 +1,8 @@
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
-#include "render/VulkanBuffers.h"
 #include "tests/support/DialogCloser.h"
 #include "tests/support/ShellHarness.h"
 #include "tests/support/TextFile.h"
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -81,17 +82,47 @@ protected:
     std::vector<std::string> boxes;
 };
 
-// The file holds the surface drawn at the moment of the save, after a change of shape.
+// The surface mesh of one generation of the record as it now is, made here, apart from the program.
+struct Generation {
+    Generation()
+    {
+        generateTeapotMesh(vertexLists, indexLists);
+    }
+
+    const std::vector<Vertex>& vertices() const { return vertexLists[kSurfaceList]; }
+    const std::vector<uint32_t>& indices() const { return indexLists[kSurfaceList]; }
+
+    VertexLists vertexLists;
+    IndexLists indexLists;
+};
+
+// Whether the file's triangle corners are the generation's surface, corner by corner.
+::testing::AssertionResult holdsSurface(const aiMesh& mesh, const Generation& generation)
+{
+    const std::vector<uint32_t>& indices = generation.indices();
+    if (mesh.mNumVertices != indices.size() || mesh.mNumFaces != indices.size() / 3) {
+        return ::testing::AssertionFailure() << mesh.mNumVertices << " corners in " << mesh.mNumFaces
+                                             << " faces; the generation has " << indices.size() << " corners";
+    }
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float expected = generation.vertices()[indices[k]].pos[axis];
+            if (std::abs(mesh.mVertices[k][axis] - expected) > kReadBackTolerance) {
+                return ::testing::AssertionFailure() << "corner " << k << " axis " << axis << ": "
+                                                     << mesh.mVertices[k][axis] << " instead of " << expected;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The file holds the surface of the record at the moment of the save, after a change of shape.
 TEST_F(FileSave, WritesTheCurrentSurfaceToTeapotDaeAndConfirms)
 {
-    const VulkanBuffers& buffers = *shell.app().renderer->buffers;
-    const std::vector<Vertex> defaultSurface = buffers.vertexLists[kSurfaceList];
+    const Generation defaultShape;
     TeapotProperties::instance()->heightScale.store(1.3f);
     shell.canvas().markShapeChanged();
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, kRebuildPatience));
-    const std::vector<Vertex>& vertices = buffers.vertexLists[kSurfaceList];
-    const std::vector<uint32_t>& indices = buffers.indexLists[kSurfaceList];
-    ASSERT_NE(vertices.front().pos, defaultSurface.front().pos) << "the shape did not change";
 
     chooseFileSave();
 
@@ -101,13 +132,8 @@ TEST_F(FileSave, WritesTheCurrentSurfaceToTeapotDaeAndConfirms)
     const aiScene* scene = importer.ReadFile("Teapot.dae", aiProcess_ValidateDataStructure);
     ASSERT_NE(scene, nullptr) << importer.GetErrorString();
     const aiMesh& mesh = *scene->mMeshes[0];
-    ASSERT_EQ(mesh.mNumVertices, indices.size());
-    EXPECT_EQ(mesh.mNumFaces, indices.size() / 3);
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        for (int axis = 0; axis < 3; ++axis) {
-            ASSERT_NEAR(mesh.mVertices[k][axis], vertices[indices[k]].pos[axis], kReadBackTolerance) << k;
-        }
-    }
+    EXPECT_TRUE(holdsSurface(mesh, Generation()));
+    EXPECT_FALSE(holdsSurface(mesh, defaultShape)) << "the file holds the shape from before the change";
 }
 
 // A save that fails half-way, as on a full disk, says so and why, and keeps the previous file;

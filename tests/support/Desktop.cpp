@@ -7,12 +7,45 @@
 #include <sstream>
 #include <thread>
 
+// X11 comes last: its macros (None, Bool...) would clash with the other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(200);
 constexpr auto kSettle = std::chrono::milliseconds(300);
 constexpr int kMenuAttempts = 3;
 constexpr auto kMenuPatience = std::chrono::seconds(10);
+// The window types the toolkit gives the window of an open menu.
+constexpr const char* kMenuWindowTypes[] = {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU"};
+
+bool isMenuWindow(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) {
+        return false;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    const Atom windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    if (XGetWindowProperty(display, window, windowType, 0, 1, False, XA_ATOM, &type, &format, &items, &remaining,
+                           &value) != Success ||
+        value == nullptr) {
+        return false;
+    }
+    const Atom windowTypeValue = *reinterpret_cast<Atom*>(value);
+    XFree(value);
+    for (const char* menuType : kMenuWindowTypes) {
+        if (items == 1 && windowTypeValue == XInternAtom(display, menuType, False)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -61,11 +94,47 @@ wxPoint Desktop::windowOrigin(const std::string& window)
     return origin;
 }
 
+bool Desktop::menuOpen()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool open = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count && !open; ++i) {
+            open = isMenuWindow(display, children[i]);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return open;
+}
+
 bool Desktop::useMenu(const std::string& keys, const std::function<bool()>& shown)
 {
+    return useMenu("", keys, shown);
+}
+
+bool Desktop::useMenu(const std::string& menuKeys, const std::string& itemKeys, const std::function<bool()>& shown)
+{
     for (int attempt = 0; attempt < kMenuAttempts && !shown(); ++attempt) {
-        // Escape first closes a menu left open by a lost key.
-        runCommand("xdotool key Escape sleep 0.3 " + keys);
+        // A menu left open by a lost key would take the keys: Escape closes it first.
+        if (menuOpen()) {
+            runCommand("xdotool key Escape");
+            eventually([] { return !menuOpen(); }, kMenuPatience);
+        }
+        if (!menuKeys.empty()) {
+            runCommand("xdotool " + menuKeys);
+            if (!eventually(menuOpen, kMenuPatience)) {
+                continue;
+            }
+        }
+        runCommand("xdotool " + itemKeys);
         eventually(shown, kMenuPatience);
     }
     return shown();
@@ -73,7 +142,7 @@ bool Desktop::useMenu(const std::string& keys, const std::function<bool()>& show
 
 bool Desktop::exitThroughFileMenu(const std::string& title)
 {
-    return useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return", [&] { return findWindow(title).empty(); });
+    return useMenu("key alt+f", "key Up Return", [&] { return findWindow(title).empty(); });
 }
 
 std::vector<uint8_t> Desktop::grab(const wxRect& area)

@@ -26,9 +26,16 @@ public:
     static std::string findWindow(const std::string& title);
     static wxPoint windowOrigin(const std::string& window);
 
-    // Types a menu command's keys (xdotool key arguments) until its effect shows; true when it did.
-    // A busy machine may open a menu late and lose the keys, so a person would try again.
+    // Whether a menu of the menu bar (or a context menu) is on screen.
+    static bool menuOpen();
+
+    // Types a command's keys (an xdotool command line, e.g. "key ctrl+e") until its effect shows;
+    // true when it did. A busy machine may lose keys, so a person would try again.
     static bool useMenu(const std::string& keys, const std::function<bool()>& shown);
+
+    // Opens a menu with its keys and, once it is on screen, chooses an item with the item's keys (both
+    // xdotool command lines, e.g. "key alt+f" and "key n"), until the effect shows; true when it did.
+    static bool useMenu(const std::string& menuKeys, const std::string& itemKeys, const std::function<bool()>& shown);
 
     // File, Exit through the menu's mnemonic and its last item; true once no window of that title (a
     // pattern, as findWindow takes it) is left.

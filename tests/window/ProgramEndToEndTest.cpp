@@ -125,7 +125,8 @@ TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePict
     DesignFile::read(path, design, DesignFile::Checking::Strict);
     const std::string designConsole = generationConsole(design);
 
-    bool shown = false, marked = false, undone = false, redone = false, redoneByY = false, keyUndone = false;
+    bool shown = false, moved = false, marked = false, undone = false, redone = false, undoneAgain = false,
+         redoneByY = false, keyMoved = false, keyUndone = false;
     ProgramRun program;
     program.files = ProgramRun::allFiles();
     program.arguments = {path};
@@ -142,39 +143,50 @@ TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePict
         const auto titled = [](const std::string& title) {
             return Desktop::eventually([&] { return !Desktop::findWindow(title).empty(); });
         };
-        const auto showsAgain = [&](const std::vector<uint8_t>& picture) {
+        const auto shows = [&](const std::vector<uint8_t>& picture) {
             return Desktop::eventually([&] { return Desktop::grab(drawing) == picture; });
+        };
+        const auto changesFrom = [&](const std::vector<uint8_t>& picture) {
+            return Desktop::eventually([&] { return Desktop::grab(drawing) != picture; });
         };
 
         // One drag of the "Height" slider is one step: the teapot changes and the title is marked.
+        // The drag goes on once the teapot has followed its first move.
         const std::vector<uint8_t> original = Desktop::steadyGrab(drawing);
-        runCommand("xdotool mousemove " + at(1) + " mousedown 1 sleep 0.5 mousemove " + at(2) +
-                   " sleep 0.5 mousemove " + at(3) + " sleep 0.5 mouseup 1");
+        runCommand("xdotool mousemove " + at(1) + " mousedown 1 mousemove " + at(2));
+        moved = changesFrom(original);
+        runCommand("xdotool mousemove " + at(3) + " mouseup 1");
         marked = titled("\\*shape.teapot - Kettlewright");
         const std::vector<uint8_t> edited = Desktop::steadyGrab(drawing);
 
+        // Each key's effect is seen before the next key goes: a lost undo cannot hide a broken redo.
         runCommand("xdotool key ctrl+z");
-        undone = showsAgain(original) && titled(program.windowTitle);
+        undone = shows(original) && titled(program.windowTitle);
         runCommand("xdotool key ctrl+shift+z");
-        redone = showsAgain(edited);
-        runCommand("xdotool key ctrl+z sleep 1 key ctrl+y");
-        redoneByY = showsAgain(edited) && edited != original;
+        redone = shows(edited);
+        runCommand("xdotool key ctrl+z");
+        undoneAgain = shows(original);
+        runCommand("xdotool key ctrl+y");
+        redoneByY = shows(edited) && edited != original;
 
         // A key press on the focused slider is one step of its own.
         runCommand("xdotool key Left");
-        Desktop::eventually([&] { return Desktop::grab(drawing) != edited; });
+        keyMoved = changesFrom(edited);
         runCommand("xdotool key ctrl+z");
-        keyUndone = showsAgain(edited);
+        keyUndone = shows(edited);
 
         Desktop::exitThroughFileMenu(".*Kettlewright");
     };
     const ProgramRun::Result result = program.run();
 
     EXPECT_TRUE(shown) << "no window titled with the design";
+    EXPECT_TRUE(moved) << "the drawing did not follow the drag";
     EXPECT_TRUE(marked) << "the drag left no unsaved mark";
     EXPECT_TRUE(undone) << "Ctrl+Z did not bring back the first picture and title";
     EXPECT_TRUE(redone) << "Ctrl+Shift+Z did not redo the drag";
+    EXPECT_TRUE(undoneAgain) << "the second Ctrl+Z did not undo the redone drag";
     EXPECT_TRUE(redoneByY) << "Ctrl+Y did not redo the drag";
+    EXPECT_TRUE(keyMoved) << "the Left key did not move the focused slider";
     EXPECT_TRUE(keyUndone) << "one Ctrl+Z did not undo one key press";
     EXPECT_NE(result.standardOutput.find(designConsole), std::string::npos) << "the design's generation is not printed";
     EXPECT_FALSE(result.timedOut);

@@ -75,13 +75,12 @@ TEST(ViewEndToEnd, DragTurnsHomeRestoresWheelOverASliderScrollsOnlyAndEnterConfi
         const wxRect panel(layout.controlPanel.GetPosition() + origin, layout.controlPanel.GetSize());
         const wxPoint middle = drawing.GetPosition() + drawing.GetSize() / 2;
 
-        // A left drag across the view turns the teapot; Home, with the view focused by the drag's
-        // click, gives back the first picture pixel for pixel.
+        // A left drag across the view turns the teapot, already while the button is down; Home, with
+        // the view focused by the drag's click, gives back the first picture pixel for pixel.
         const std::vector<uint8_t> start = Desktop::steadyGrab(drawing);
-        runCommand("xdotool mousemove " + at(middle) +
-                   " mousedown 1 sleep 0.2 mousemove_relative -- 20 10 sleep 0.2 mousemove_relative -- 40 20"
-                   " sleep 0.2 mouseup 1");
+        runCommand("xdotool mousemove " + at(middle) + " mousedown 1 mousemove_relative -- 20 10");
         dragTurned = Desktop::eventually([&] { return Desktop::grab(drawing) != start; });
+        runCommand("xdotool mousemove_relative -- 40 20 mouseup 1");
         runCommand("xdotool key Home");
         homeRestored = Desktop::eventually([&] { return Desktop::grab(drawing) == start; });
 
@@ -100,7 +99,7 @@ TEST(ViewEndToEnd, DragTurnsHomeRestoresWheelOverASliderScrollsOnlyAndEnterConfi
 
         // File, New, then Enter: the dialog closes as OK closes it, with one rebuild.
         dialogOpened =
-            Desktop::useMenu("key alt+f sleep 1 key n", [] { return !Desktop::findWindow("New Teapot").empty(); });
+            Desktop::useMenu("key alt+f", "key n", [] { return !Desktop::findWindow("New Teapot").empty(); });
         if (dialogOpened) {
             runCommand("xdotool key Return");
             enterClosedDialog = Desktop::eventually([] { return Desktop::findWindow("New Teapot").empty(); });
