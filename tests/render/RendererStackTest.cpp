@@ -26,7 +26,7 @@ protected:
 
 TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
 {
-    shell.runFor(500);
+    ASSERT_TRUE(shell.runUntilShown());
     const auto before = liveVulkanObjects();
     EXPECT_EQ(before.at("pipeline"), 2);
     EXPECT_EQ(before.at("shader module"), 0);
@@ -86,7 +86,7 @@ protected:
 
 TEST_P(ScaledScreen, ExtentIsThePanelInDevicePixels)
 {
-    shell.runFor(500);
+    ASSERT_TRUE(shell.runUntilShown()) << "the swapchain never took the panel's size";
     const WxCustomCanvas& canvas = shell.canvas();
     EXPECT_EQ(canvas.GetContentScaleFactor(), GetParam());
     const VkExtent2D drawable = canvas.drawableExtent();

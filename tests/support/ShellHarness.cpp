@@ -4,7 +4,10 @@
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "render/VulkanSwapchain.h"
 #include "tests/support/Desktop.h"
+
+#include <gtk/gtk.h>
 
 #include <wx/init.h>
 #include <wx/slider.h>
@@ -18,6 +21,7 @@ namespace {
 constexpr int kPollMilliseconds = 5;
 constexpr int kHidePatienceMilliseconds = 10000;
 constexpr int kDrawingPatienceMilliseconds = 20000;
+constexpr int kShownPatienceMilliseconds = 20000;
 
 } // namespace
 
@@ -73,6 +77,20 @@ bool ShellHarness::runUntil(const std::function<bool()>& done, int timeoutMillis
 void ShellHarness::runFor(int milliseconds)
 {
     runUntil([] { return false; }, milliseconds);
+}
+
+bool ShellHarness::runUntilShown()
+{
+    return runUntil(
+        [&] {
+            // Withdrawn until the X server has mapped the window.
+            GdkWindow* window = gtk_widget_get_window(frame().GetHandle());
+            const VkExtent2D drawable = canvas().drawableExtent();
+            const VkExtent2D extent = renderer.swapchain->swapChainExtent;
+            return window != nullptr && (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0 &&
+                   extent.width == drawable.width && extent.height == drawable.height;
+        },
+        kShownPatienceMilliseconds);
 }
 
 Screenshot ShellHarness::drawingWhen(const std::function<bool(const Screenshot&)>& drawn)

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kRebuildPatienceMilliseconds = 60000;
-constexpr int kSettleMilliseconds = 500;
 constexpr const char* kRebuildMark = "BODY -> CLASS:";
 
 class ViewWindowsTest : public ::testing::Test {
@@ -100,7 +99,7 @@ TEST_F(ViewWindowsTest, ReportShowsExactlyTheConsoleLinesOfTheLastRebuild)
 
 TEST_F(ViewWindowsTest, ExportedImageIsThePictureOnScreenAtTheDrawingsSize)
 {
-    shell.runFor(kSettleMilliseconds);
+    ASSERT_TRUE(shell.runUntilShown());
     const std::string path = makeTemporaryDirectory() + "/view.png";
     frame->exportImage(path);
 
