@@ -55,8 +55,9 @@ bool coincide(const std::vector<SurfaceSample>& samples, uint32_t patchA, uint32
 {
     for (uint32_t k = 0; k < kGridSize; ++k) {
         const uint32_t kb = reversed ? kLast - k : k;
-        if (!(distance(samples[edgeSample(patchA, edgeA, k)].position, samples[edgeSample(patchB, edgeB, kb)].position) <=
-              SeamFinder::kCoincidence)) {
+        const Vector3d& a = samples[edgeSample(patchA, edgeA, k)].position;
+        const Vector3d& b = samples[edgeSample(patchB, edgeB, kb)].position;
+        if (!(distance(a, b) <= SeamFinder::kCoincidence)) {
             return false;
         }
     }

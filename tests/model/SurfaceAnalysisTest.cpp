@@ -83,7 +83,8 @@ TEST(SurfaceAnalysisTest, ClosedFormSurfaces)
     constexpr float kRadius = 2.0f;
     // The usual cubic quarter circle: inner points at 0.5523 R along the tangents.
     constexpr float kArc = 0.5523f * kRadius;
-    const std::array<std::array<float, 2>, 4> quarter{{{kRadius, 0.0f}, {kRadius, kArc}, {kArc, kRadius}, {0.0f, kRadius}}};
+    const std::array<std::array<float, 2>, 4> quarter{
+        {{kRadius, 0.0f}, {kRadius, kArc}, {kArc, kRadius}, {0.0f, kRadius}}};
     struct Case {
         const char* name;
         NetFunction net;
@@ -115,8 +116,8 @@ TEST(SurfaceAnalysisTest, ClosedFormSurfaces)
                 EXPECT_NEAR(sample.gaussian, c.gaussian(s, t), 1e-6) << r << "," << col;
                 const double mean = c.absolute ? std::abs(sample.mean) : sample.mean;
                 EXPECT_NEAR(mean, c.mean(s, t), c.tolerance) << r << "," << col;
-                const double length = std::sqrt(sample.normal[0] * sample.normal[0] + sample.normal[1] * sample.normal[1] +
-                                                sample.normal[2] * sample.normal[2]);
+                const Vector3d& n = sample.normal;
+                const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
                 EXPECT_NEAR(length, 1.0, 1e-12);
             }
         }

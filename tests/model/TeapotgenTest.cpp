@@ -369,7 +369,8 @@ TEST_F(TeapotgenTest, AnalysisAndSeamsFiles)
     std::vector<std::array<int, 4>> keys;
     for (std::size_t i = 1; i < seams.size(); ++i) {
         ASSERT_EQ(seams[i].size(), 7u);
-        keys.push_back({std::stoi(seams[i][0]), std::stoi(seams[i][1]), std::stoi(seams[i][2]), std::stoi(seams[i][3])});
+        const std::vector<std::string>& row = seams[i];
+        keys.push_back({std::stoi(row[0]), std::stoi(row[1]), std::stoi(row[2]), std::stoi(row[3])});
         EXPECT_LT(keys.back()[0], keys.back()[2]);
         if (keys.back() == std::array<int, 4>{0, 0, 24, 1}) {
             EXPECT_NEAR(std::stod(seams[i][5]), 14.0, 1.0); // the lid's crease on the rim

@@ -137,8 +137,11 @@ protected:
             if (sample.degenerate || std::abs(value) < 0.5 * end) {
                 continue;
             }
-            const std::array<double, 4> eye = transform(block.view, transform(block.model, point(sample.position, 1.0)));
-            const std::array<double, 4> normal = transform(block.view, transform(block.model, point(sample.normal, 0.0)));
+            const auto toEyeSpace = [&block](const std::array<double, 4>& v) {
+                return transform(block.view, transform(block.model, v));
+            };
+            const std::array<double, 4> eye = toEyeSpace(point(sample.position, 1.0));
+            const std::array<double, 4> normal = toEyeSpace(point(sample.normal, 0.0));
             const double distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
             // The normal points into the teapot: on the side seen, away from the eye.
             const double away = (eye[0] * normal[0] + eye[1] * normal[1] + eye[2] * normal[2]) / distance;
@@ -231,7 +234,8 @@ TEST_F(SurfaceModesTest, EachModeGivesItsColours)
         // On screen, over the view: both ends of the scale.
         const CurvatureLegend& legend = *frame->surfaceMenu->legend;
         const wxPoint corner = legend.ClientToScreen(wxPoint(0, 0));
-        const Screenshot shown = Screenshot::capture(corner.x, corner.y, legend.GetClientSize().x, legend.GetClientSize().y);
+        const wxSize size = legend.GetClientSize();
+        const Screenshot shown = Screenshot::capture(corner.x, corner.y, size.x, size.y);
         const auto near = [](const Colour& colour) {
             return [colour](uint8_t r, uint8_t g, uint8_t b) {
                 const auto close = [](uint8_t channel, float c) { return std::abs(channel - c * 255.0f) < 4.0f; };
