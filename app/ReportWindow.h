@@ -3,24 +3,35 @@
 #include <wx/frame.h>
 
 #include <string>
+#include <vector>
 
+#include "model/SurfaceAnalysis.h"
+
+class Renderer;
 class wxCloseEvent;
+class wxListCtrl;
 class wxTextCtrl;
 
 // A window beside the main one showing the console lines of the last rebuild, selectable and
-// copyable. Closing it only hides it; View > Report shows it again.
+// copyable, and below them the seams of its surface, worst first. Closing it only hides it;
+// View > Report shows it again.
 class ReportWindow : public wxFrame {
 public:
     static constexpr const char* kTitle = "Kettlewright Report";
 
     explicit ReportWindow(wxWindow* mainWindow);
 
+    // Shows the console lines and the seams of the renderer's last rebuild.
+    void showRebuild(const Renderer& renderer);
     // Replaces the text with the lines of one rebuild.
     void showLines(const std::string& lines);
+    // Replaces the table's rows: one per seam, worst first.
+    void showSeams(const std::vector<Seam>& seams);
     // Shows the window beside the main one, or brings it to the front.
     void present();
 
     wxTextCtrl* text = nullptr;
+    wxListCtrl* seamTable = nullptr;
 
 private:
     void OnClose(wxCloseEvent& event);

@@ -5,6 +5,7 @@
 #include "app/PartRowSection.h"
 #include "app/ReportWindow.h"
 #include "app/SliderUnits.h"
+#include "app/SurfaceMenu.h"
 #include "app/UserDataObject.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
@@ -718,6 +719,7 @@ void WxCustomFrame::addViewMenu()
     // Home in the drawing does the same; as a menu accelerator it would take Home from the sliders.
     viewMenu->Append(kResetViewId, "&Reset View", "Back to the start view");
     viewMenu->Append(kReportId, "Re&port\tCtrl+R", "The console lines of the last rebuild");
+    surfaceMenu = std::make_unique<SurfaceMenu>(*this, *viewMenu);
     menuBar->Append(viewMenu, "&View");
     Bind(wxEVT_MENU, &WxCustomFrame::OnResetView, this, kResetViewId);
     Bind(wxEVT_MENU, &WxCustomFrame::OnReport, this, kReportId);
@@ -748,15 +750,16 @@ void WxCustomFrame::OnReport(wxCommandEvent&)
     if (report == nullptr) {
         report = new ReportWindow(this);
     }
-    report->showLines(wxGetApp().renderer->generationLines);
+    report->showRebuild(*wxGetApp().renderer);
     report->present();
 }
 
 void WxCustomFrame::showRebuildLines()
 {
+    surfaceMenu->followRebuild();
     // A hidden report is brought up to date when it is shown again.
     if (report != nullptr && report->IsShown()) {
-        report->showLines(wxGetApp().renderer->generationLines);
+        report->showRebuild(*wxGetApp().renderer);
     }
 }
 

@@ -14,6 +14,7 @@
 
 struct TeapotProperties;
 class ReportWindow;
+class SurfaceMenu;
 class WxCustomCanvas;
 class wxBoxSizer;
 class wxCommandEvent;
@@ -79,7 +80,7 @@ public:
 
     // Writes the view as it is on screen to a PNG file; throws std::runtime_error with the reason.
     void exportImage(const wxString& path);
-    // The report window, if open, follows the rebuild that just ran.
+    // The report window, if open, and the curvature legend follow the rebuild that just ran.
     void showRebuildLines();
 
     wxBoxSizer* mainSizer = nullptr;
@@ -107,6 +108,7 @@ public:
     std::unique_ptr<TeapotProperties> panelLayout;
 
     ReportWindow* report = nullptr;
+    std::unique_ptr<SurfaceMenu> surfaceMenu;
 
 private:
     void addExportAsItem();

@@ -5,16 +5,18 @@ set(KW_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 find_program(GLSLC glslc REQUIRED)
 
 set(KW_SHADER_OUTPUTS)
-foreach(stage vert frag)
-    set(source ${CMAKE_SOURCE_DIR}/Shaders/Triangle.${stage})
-    set(output ${KW_RUN_DIR}/Shaders/Triangle-${stage}.spv)
-    add_custom_command(
-        OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${KW_RUN_DIR}/Shaders
-        COMMAND ${GLSLC} --target-env=vulkan1.0 -Werror -o ${output} ${source}
-        DEPENDS ${source}
-        COMMENT "Compiling shader Triangle.${stage}")
-    list(APPEND KW_SHADER_OUTPUTS ${output})
+foreach(shader Triangle Shading)
+    foreach(stage vert frag)
+        set(source ${CMAKE_SOURCE_DIR}/Shaders/${shader}.${stage})
+        set(output ${KW_RUN_DIR}/Shaders/${shader}-${stage}.spv)
+        add_custom_command(
+            OUTPUT ${output}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${KW_RUN_DIR}/Shaders
+            COMMAND ${GLSLC} --target-env=vulkan1.0 -Werror -o ${output} ${source}
+            DEPENDS ${source}
+            COMMENT "Compiling shader ${shader}.${stage}")
+        list(APPEND KW_SHADER_OUTPUTS ${output})
+    endforeach()
 endforeach()
 
 set(KW_TEXTURE_OUTPUT ${KW_RUN_DIR}/Textures/diff.jpg)

@@ -16,17 +16,6 @@ namespace {
 constexpr uint32_t kQuadsPerRow = kGridSize - 1;
 constexpr std::size_t kPatchTriangleIndexCount = kPatchCount * kQuadsPerRow * kQuadsPerRow * 6;
 
-// The bottom ring (patches 8-11) leaves the teapot open below; its last grid row is closed by
-// a fan around the mean of that row.
-constexpr uint32_t kBottomFirstPatch = 8;
-constexpr uint32_t kBottomPatchEnd = 12;
-constexpr uint32_t kBottomRowStart = (kGridSize - 1) * kGridSize;
-
-// Index of the first vertex of a patch's last grid row, the row the bottom closes on.
-constexpr uint32_t bottomRowStart(uint32_t patch)
-{
-    return kVerticesPerPatch * patch + kBottomRowStart;
-}
 constexpr uint32_t kBottomCentreIndex = static_cast<uint32_t>(kSurfaceVertexCount);
 constexpr std::size_t kBottomRowVertexCount = (kBottomPatchEnd - kBottomFirstPatch) * kGridSize;
 constexpr std::size_t kBottomFanIndexCount = (kBottomPatchEnd - kBottomFirstPatch) * (kGridSize - 2) * 6;
@@ -137,7 +126,7 @@ std::vector<uint32_t> buildControlNetIndices()
 
 } // namespace
 
-void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>* patchPoints)
 {
     // One shared reference for the whole generation.
     const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
@@ -155,6 +144,10 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
         reportContinuity(properties->verifyClass.load(), controlPoints, patchIndices);
     }
 
+    std::vector<Vertex> evaluatedPoints;
+    if (patchPoints != nullptr) {
+        evaluatedPoints = controlVertices;
+    }
     std::vector<uint32_t> surfaceIndices = buildSurfaceIndices();
     std::vector<uint32_t> controlNetIndices;
     if (properties->showControlPoints.load()) {
@@ -171,6 +164,9 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
     indexLists[kControlNetList] = std::move(controlNetIndices);
     vertexLists[kSurfaceList] = std::move(surfaceVertices);
     indexLists[kSurfaceList] = std::move(surfaceIndices);
+    if (patchPoints != nullptr) {
+        *patchPoints = std::move(evaluatedPoints);
+    }
 }
 
 std::vector<uint32_t> buildLighterSurfaceIndices()

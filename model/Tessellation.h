@@ -13,6 +13,17 @@ constexpr uint32_t kVerticesPerPatch = kGridSize * kGridSize;
 constexpr std::size_t kSurfaceVertexCount = kPatchCount * kVerticesPerPatch;
 constexpr std::size_t kControlVertexCount = kPatchIndexCount;
 
+// The bottom ring (patches 8-11) leaves the teapot open below; its last grid row is closed by
+// a fan around the mean of that row.
+constexpr uint32_t kBottomFirstPatch = 8;
+constexpr uint32_t kBottomPatchEnd = 12;
+
+// Index of the first vertex of a patch's last grid row, the row the bottom closes on.
+constexpr uint32_t bottomRowStart(uint32_t patch)
+{
+    return kVerticesPerPatch * patch + (kGridSize - 1) * kGridSize;
+}
+
 // Colours: the surface of patch p is (shade, shade, blue), its control net (shade, 0, blue),
 // with shade = p / 28 divided in double.
 constexpr float kPatchBlue = 0.8f;

@@ -6,6 +6,7 @@
 #include "model/TeapotMeshGenerator.h"
 #include "render/FrameCapture.h"
 #include "render/RenderPanel.h"
+#include "render/ShadingVertex.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCheck.h"
 #include "render/VulkanCommands.h"
@@ -35,6 +36,7 @@ Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move
     swapchain->bindSwapChainToDevice();
     surfacePipeline = new VulkanPipeline(this);
     controlNetPipeline = new VulkanPipeline(this);
+    shadingPipeline = new VulkanPipeline(this, PipelineShaders::surfaceShading());
     buffers = new VulkanBuffers(this);
     commands = new VulkanCommands(this);
     texture = new VulkanTexture(this);
@@ -55,9 +57,11 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     swapchain->createImageViews();
     surfacePipeline->createRenderPass();
     controlNetPipeline->createRenderPass();
+    shadingPipeline->createRenderPass();
     buffers->createDescriptorSetLayout();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
+    shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     commands->createCommandPool();
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
@@ -85,8 +89,10 @@ void Renderer::rebuildSwapchain()
     swapchain->createImageViews();
     surfacePipeline->createRenderPass();
     controlNetPipeline->createRenderPass();
+    shadingPipeline->createRenderPass();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
+    shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
     commands->createPresentSemaphores();
@@ -101,11 +107,14 @@ void Renderer::rebuildGeometry()
 
 void Renderer::createGeometry()
 {
+    std::vector<Vertex> patchPoints;
     {
         const StreamTee console(std::cout);
-        generateTeapotMesh(buffers->vertexLists, buffers->indexLists);
+        generateTeapotMesh(buffers->vertexLists, buffers->indexLists, &patchPoints);
         generationLines = console.text();
     }
+    analysis = SurfaceAnalysis::analyse(patchPoints);
+    buffers->shadingVertices = ShadingVertex::listOf(analysis);
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();
 }

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "model/SurfaceAnalysis.h"
+#include "render/SurfaceMode.h"
+
 struct ExportFormat;
 class FrameCapture;
 class RenderPanel;
@@ -51,6 +54,8 @@ public:
     VulkanSwapchain* swapchain;
     VulkanPipeline* surfacePipeline;
     VulkanPipeline* controlNetPipeline;
+    // The surface in the analysis modes: zebra stripes or a curvature map.
+    VulkanPipeline* shadingPipeline;
     VulkanBuffers* buffers;
     VulkanCommands* commands;
     VulkanTexture* texture;
@@ -66,4 +71,8 @@ public:
     RenderPanel* panel = nullptr;
     // The console lines of the last mesh generation, as standard output received them.
     std::string generationLines;
+    // The exact surface of the last mesh generation.
+    SurfaceAnalysis analysis;
+    // How the surface is coloured: a view setting, kept through rebuilds.
+    SurfaceMode surfaceMode = SurfaceMode::Lit;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Vertex.h"
+#include "render/ShadingVertex.h"
 #include "render/UniformBlock.h"
 #include "render/VulkanHandle.h"
 #include "render/ViewMotion.h"
@@ -20,6 +21,7 @@ public:
     explicit VulkanBuffers(Renderer* renderer);
 
     void createDescriptorSetLayout();
+    // The surface's and the net's vertices, and the surface's shading vertices.
     void createVertexBuffers();
     void createIndexBuffers();
     // A persistently mapped uniform block per frame in flight.
@@ -53,9 +55,13 @@ public:
     float eyeScale = ViewMotion::kStartEyeScale;
     VertexLists vertexLists;
     IndexLists indexLists;
+    // Beside the surface's vertices, one each: what the analysis modes colour it by.
+    std::vector<ShadingVertex> shadingVertices;
     Renderer* renderer;
     std::array<VulkanHandle<VkBuffer>, 2> vertexBuffers;
     std::array<VulkanHandle<VkDeviceMemory>, 2> vertexBufferMemory;
+    VulkanHandle<VkBuffer> shadingBuffer;
+    VulkanHandle<VkDeviceMemory> shadingBufferMemory;
     std::array<VulkanHandle<VkBuffer>, 2> indexBuffers;
     std::array<VulkanHandle<VkDeviceMemory>, 2> indexBufferMemory;
     // The surface's lighter index list, drawn while the view moves.

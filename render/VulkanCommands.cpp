@@ -1,6 +1,7 @@
 #include "render/VulkanCommands.h"
 
 #include "render/FrameCapture.h"
+#include "render/SurfaceMode.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCheck.h"
@@ -150,7 +151,10 @@ void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t im
     vkCmdBeginRenderPass(commandBuffer, &renderPassInfo, VK_SUBPASS_CONTENTS_INLINE);
 
     // The surface first, then the control net over it, both tested against one depth buffer.
-    const VulkanPipeline* pipelines[] = {renderer->surfacePipeline, renderer->controlNetPipeline};
+    // The analysis modes colour the surface from its shading vertices, bound beside its vertices.
+    const bool shaded = renderer->surfaceMode != SurfaceMode::Lit;
+    const VulkanPipeline* pipelines[] = {shaded ? renderer->shadingPipeline : renderer->surfacePipeline,
+                                         renderer->controlNetPipeline};
     for (std::size_t list = 0; list < 2; ++list) {
         const VulkanPipeline& pipeline = *pipelines[list];
         const VkBuffer vertexBuffer = buffers.vertexBuffers[list];
@@ -160,9 +164,16 @@ void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t im
         const bool lighter = lighterSurface && list == kSurfaceList;
         const VkBuffer indexBuffer = lighter ? buffers.lighterSurfaceIndexBuffer : buffers.indexBuffers[list];
         const std::size_t indexCount = lighter ? buffers.lighterSurfaceIndices.size() : buffers.indexLists[list].size();
-        const VkDeviceSize offset = 0;
+        const VkBuffer vertexBuffers[] = {vertexBuffer, buffers.shadingBuffer};
+        const VkDeviceSize offsets[] = {0, 0};
+        const uint32_t bindingCount = static_cast<uint32_t>(pipeline.shaders.bindings.size());
         vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.graphicsPipeline);
-        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &vertexBuffer, &offset);
+        vkCmdBindVertexBuffers(commandBuffer, 0, bindingCount, vertexBuffers, offsets);
+        if (pipeline.shaders.pushConstantBytes > 0) {
+            const ShadingConstants constants = ShadingConstants::of(renderer->surfaceMode);
+            vkCmdPushConstants(commandBuffer, pipeline.pipelineLayout, VK_SHADER_STAGE_FRAGMENT_BIT, 0,
+                               sizeof(constants), &constants);
+        }
         vkCmdBindIndexBuffer(commandBuffer, indexBuffer, 0, VK_INDEX_TYPE_UINT32);
         vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.pipelineLayout, 0, 1,
                                 &frame.descriptorSet, 0, nullptr);

@@ -80,6 +80,7 @@
     X(vkCmdBindPipeline)                         \
     X(vkCmdBindVertexBuffers)                    \
     X(vkCmdBindIndexBuffer)                      \
+    X(vkCmdPushConstants)                        \
     X(vkCmdBindDescriptorSets)                   \
     X(vkCmdDrawIndexed)                          \
     X(vkCmdPipelineBarrier)                      \

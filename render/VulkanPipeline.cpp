@@ -2,6 +2,8 @@
 
 #include "model/Vertex.h"
 #include "render/Renderer.h"
+#include "render/ShadingVertex.h"
+#include "render/SurfaceMode.h"
 #include "render/RunFiles.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCheck.h"
@@ -15,12 +17,6 @@
 
 namespace {
 
-constexpr VkVertexInputAttributeDescription kVertexAttributes[] = {
-    {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(Vertex, pos)},
-    {1, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(Vertex, color)},
-    {2, 0, VK_FORMAT_R32G32_SFLOAT, offsetof(Vertex, texCoord)},
-};
-
 constexpr const char* kOpenFailure = "failed to open file!";
 constexpr std::size_t kSpirvWordBytes = 4;
 // A SPIR-V module opens with five words: the magic number, version, generator, bound and schema.
@@ -28,10 +24,42 @@ constexpr std::size_t kSpirvHeaderWords = 5;
 constexpr uint32_t kSpirvMagic = 0x07230203;
 
 constexpr VkVertexInputBindingDescription kVertexBinding = {0, sizeof(Vertex), VK_VERTEX_INPUT_RATE_VERTEX};
+constexpr VkVertexInputBindingDescription kShadingBinding = {1, sizeof(ShadingVertex), VK_VERTEX_INPUT_RATE_VERTEX};
 
 } // namespace
 
-VulkanPipeline::VulkanPipeline(Renderer* renderer) : renderer(renderer) {}
+const PipelineShaders& PipelineShaders::triangle()
+{
+    static const PipelineShaders shaders{VulkanPipeline::kVertexShaderPath,
+                                         VulkanPipeline::kFragmentShaderPath,
+                                         {kVertexBinding},
+                                         {
+                                             {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(Vertex, pos)},
+                                             {1, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(Vertex, color)},
+                                             {2, 0, VK_FORMAT_R32G32_SFLOAT, offsetof(Vertex, texCoord)},
+                                         },
+                                         0};
+    return shaders;
+}
+
+const PipelineShaders& PipelineShaders::surfaceShading()
+{
+    static const PipelineShaders shaders{VulkanPipeline::kShadingVertexShaderPath,
+                                         VulkanPipeline::kShadingFragmentShaderPath,
+                                         {kVertexBinding, kShadingBinding},
+                                         {
+                                             {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(Vertex, pos)},
+                                             {1, 1, VK_FORMAT_R32G32B32_SFLOAT, offsetof(ShadingVertex, normal)},
+                                             {2, 1, VK_FORMAT_R32G32_SFLOAT, offsetof(ShadingVertex, mean)},
+                                         },
+                                         sizeof(ShadingConstants)};
+    return shaders;
+}
+
+VulkanPipeline::VulkanPipeline(Renderer* renderer, const PipelineShaders& shaders)
+    : renderer(renderer), shaders(shaders)
+{
+}
 
 std::vector<char> VulkanPipeline::readShader(const std::string& relativePath)
 {
@@ -127,8 +155,8 @@ void VulkanPipeline::createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimiti
     const VulkanHandle<VkDevice>& device = renderer->device->device;
     const VkExtent2D extent = renderer->swapchain->swapChainExtent;
 
-    const std::vector<char> vertexCode = readShader(kVertexShaderPath);
-    const std::vector<char> fragmentCode = readShader(kFragmentShaderPath);
+    const std::vector<char> vertexCode = readShader(shaders.vertexPath);
+    const std::vector<char> fragmentCode = readShader(shaders.fragmentPath);
     // Declared in this order so that the fragment module is destroyed first.
     const VulkanHandle<VkShaderModule> vertexModule = createShaderModule(vertexCode);
     const VulkanHandle<VkShaderModule> fragmentModule = createShaderModule(fragmentCode);
@@ -145,10 +173,10 @@ void VulkanPipeline::createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimiti
 
     VkPipelineVertexInputStateCreateInfo vertexInput{};
     vertexInput.sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO;
-    vertexInput.vertexBindingDescriptionCount = 1;
-    vertexInput.pVertexBindingDescriptions = &kVertexBinding;
-    vertexInput.vertexAttributeDescriptionCount = static_cast<uint32_t>(std::size(kVertexAttributes));
-    vertexInput.pVertexAttributeDescriptions = kVertexAttributes;
+    vertexInput.vertexBindingDescriptionCount = static_cast<uint32_t>(shaders.bindings.size());
+    vertexInput.pVertexBindingDescriptions = shaders.bindings.data();
+    vertexInput.vertexAttributeDescriptionCount = static_cast<uint32_t>(shaders.attributes.size());
+    vertexInput.pVertexAttributeDescriptions = shaders.attributes.data();
 
     VkPipelineInputAssemblyStateCreateInfo inputAssembly{};
     inputAssembly.sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO;
@@ -205,6 +233,9 @@ void VulkanPipeline::createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimiti
     layoutInfo.sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO;
     layoutInfo.setLayoutCount = 1;
     layoutInfo.pSetLayouts = &setLayout;
+    const VkPushConstantRange pushConstants{VK_SHADER_STAGE_FRAGMENT_BIT, 0, shaders.pushConstantBytes};
+    layoutInfo.pushConstantRangeCount = shaders.pushConstantBytes > 0 ? 1 : 0;
+    layoutInfo.pPushConstantRanges = &pushConstants;
     pipelineLayout.bind(device, &vkDestroyPipelineLayout);
     checkVulkan(vkCreatePipelineLayout(device, &layoutInfo, nullptr, pipelineLayout.replace()),
                 "vkCreatePipelineLayout", "failed to create pipeline layout!");

@@ -7,13 +7,31 @@
 
 class Renderer;
 
-// One render pass, pipeline layout and graphics pipeline: the surface's or the control net's.
+// What a pipeline draws with: its two shader files, its vertex input and the size of the
+// fragment stage's push constants (0 for none).
+struct PipelineShaders {
+    const char* vertexPath;
+    const char* fragmentPath;
+    std::vector<VkVertexInputBindingDescription> bindings;
+    std::vector<VkVertexInputAttributeDescription> attributes;
+    uint32_t pushConstantBytes;
+
+    // The lit surface and the control net: the vertex record alone.
+    static const PipelineShaders& triangle();
+    // The surface coloured by its analysis: the vertex's position and its shading vertex.
+    static const PipelineShaders& surfaceShading();
+};
+
+// One render pass, pipeline layout and graphics pipeline: the surface's, the analysed surface's or
+// the control net's.
 class VulkanPipeline {
 public:
     static constexpr const char* kVertexShaderPath = "Shaders/Triangle-vert.spv";
     static constexpr const char* kFragmentShaderPath = "Shaders/Triangle-frag.spv";
+    static constexpr const char* kShadingVertexShaderPath = "Shaders/Shading-vert.spv";
+    static constexpr const char* kShadingFragmentShaderPath = "Shaders/Shading-frag.spv";
 
-    explicit VulkanPipeline(Renderer* renderer);
+    explicit VulkanPipeline(Renderer* renderer, const PipelineShaders& shaders = PipelineShaders::triangle());
 
     void createRenderPass();
     void createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimitiveTopology topology);
@@ -23,6 +41,7 @@ public:
     static std::vector<char> readShader(const std::string& relativePath);
 
     Renderer* renderer;
+    const PipelineShaders& shaders;
     VulkanHandle<VkRenderPass> renderPass;
     VulkanHandle<VkPipelineLayout> pipelineLayout;
     VulkanHandle<VkPipeline> graphicsPipeline;

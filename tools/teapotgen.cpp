@@ -1,13 +1,14 @@
 // teapotgen: runs one generation of the teapot mesh from a properties file (or the defaults),
 // prints exactly the generator's console lines, optionally dumps the four mesh lists and
-// optionally exports the surface in the format of the export file's extension.
+// optionally exports the surface in the format of the export file's extension and writes the
+// exact surface analysis (every sample's normal and curvatures, or the seams) as CSV.
 //
-//   teapotgen [--properties FILE] [--dump DIR] [--export FILE]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE] [--analysis FILE.csv] [--seams FILE.csv]
 //   teapotgen --help | --version
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
-// 1 the generator failed (its text on standard error), 3 the export file could not be written
-// (the reason on standard error; no file, and a previous one untouched).
+// 1 the generator failed (its text on standard error), 3 an export or CSV file could not be
+// written (the reason on standard error; no file, and a previous one untouched).
 
 #include <exception>
 #include <iostream>
@@ -15,10 +16,13 @@
 #include <string>
 
 #include "export/ExportFormat.h"
+#include "export/FileReplacer.h"
 #include "export/MeshExporter.h"
 #include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
+#include "model/SurfaceAnalysis.h"
 #include "model/TeapotProperties.h"
+#include "tools/AnalysisCsv.h"
 #include "tools/InputError.h"
 #include "tools/MeshDump.h"
 
@@ -29,7 +33,8 @@ namespace {
 constexpr int kExitGeneratorFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitExportFailed = 3;
-constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE]";
+constexpr const char* kUsage =
+    "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE] [--analysis FILE.csv] [--seams FILE.csv]";
 constexpr const char* kHelpOption = "--help";
 constexpr const char* kVersionOption = "--version";
 
@@ -39,6 +44,8 @@ struct Options {
     std::optional<std::string> propertiesPath;
     std::optional<std::string> dumpDirectory;
     std::optional<std::string> exportPath;
+    std::optional<std::string> analysisPath;
+    std::optional<std::string> seamsPath;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -57,6 +64,10 @@ Options parseOptions(int argc, char** argv)
             target = &options.dumpDirectory;
         } else if (option == "--export") {
             target = &options.exportPath;
+        } else if (option == "--analysis") {
+            target = &options.analysisPath;
+        } else if (option == "--seams") {
+            target = &options.seamsPath;
         } else {
             throw InputError("unknown argument '" + option + "'; " + kUsage);
         }
@@ -98,9 +109,32 @@ void answer(const std::string& question)
     std::cout << kUsage << "\n"
               << "       teapotgen --help | --version\n"
               << "Runs one generation of the teapot mesh (from the properties file, or the defaults), prints\n"
-              << "the generator's console lines, and optionally dumps the mesh lists or exports the surface.\n"
-              << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 the export file was not written."
+              << "the generator's console lines, and optionally dumps the mesh lists, exports the surface\n"
+              << "or writes its exact analysis (every vertex's normal and curvatures, or the seams) as CSV.\n"
+              << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 an export or CSV file was not written."
               << std::endl;
+}
+
+// Writes the analysis files asked for; throws std::runtime_error naming the file that could not be written.
+void writeAnalysisFiles(const Options& options, const std::vector<Vertex>& patchPoints)
+{
+    if (!options.analysisPath && !options.seamsPath) {
+        return;
+    }
+    const SurfaceAnalysis analysis = SurfaceAnalysis::analyse(patchPoints);
+    const auto write = [](const std::string& path, const std::string& text) {
+        try {
+            FileReplacer::replaceContents(path, text.data(), text.size());
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(path + " not written: " + error.what());
+        }
+    };
+    if (options.analysisPath) {
+        write(*options.analysisPath, AnalysisCsv::samples(analysis));
+    }
+    if (options.seamsPath) {
+        write(*options.seamsPath, AnalysisCsv::seams(analysis.seams));
+    }
 }
 
 } // namespace
@@ -129,8 +163,9 @@ int main(int argc, char** argv)
 
         VertexLists vertexLists;
         IndexLists indexLists;
+        std::vector<Vertex> patchPoints;
         try {
-            generateTeapotMesh(vertexLists, indexLists);
+            generateTeapotMesh(vertexLists, indexLists, &patchPoints);
         } catch (const std::exception& error) {
             std::cerr << error.what() << std::endl;
             return kExitGeneratorFailed;
@@ -147,6 +182,12 @@ int main(int argc, char** argv)
                 std::cerr << "teapotgen: " << *options.exportPath << " not written: " << error.what() << std::endl;
                 return kExitExportFailed;
             }
+        }
+        try {
+            writeAnalysisFiles(options, patchPoints);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "teapotgen: " << error.what() << std::endl;
+            return kExitExportFailed;
         }
     } catch (const InputError& error) {
         std::cerr << "teapotgen: " << error.what() << std::endl;

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -301,6 +304,109 @@ TEST_F(TeapotgenTest, ExportThatCannotBeWrittenLeavesNothing)
         fs::permissions(folder, fs::perms::all);
         fs::remove_all(folder);
     }
+}
+
+std::vector<std::vector<std::string>> csvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string field; std::getline(cells, field, ',');) {
+            fields.push_back(field);
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// Digits of a number as printed, without sign, point, exponent and leading zeros.
+std::size_t significantDigits(const std::string& number)
+{
+    const std::string mantissa = number.substr(0, number.find_first_of("eE"));
+    std::string digits;
+    for (char c : mantissa) {
+        if (std::isdigit(static_cast<unsigned char>(c)) && !(digits.empty() && c == '0')) {
+            digits += c;
+        }
+    }
+    return digits.size();
+}
+
+// One line per surface vertex and one per seam, numbers of at most 9 digits, the same files with
+// and without the control net shown, and the console lines of a run without the options.
+TEST_F(TeapotgenTest, AnalysisAndSeamsFiles)
+{
+    const std::string console = run("").out;
+    std::string analysisText, seamsText;
+    for (const char* net : {"true", "false"}) {
+        SCOPED_TRACE(std::string("showControlPoints = ") + net);
+        const fs::path file = writeProperties("net.properties", std::string("showControlPoints = ") + net + "\n");
+        const fs::path analysis = scratch / "analysis.csv", seams = scratch / "seams.csv";
+        const RunResult result = run("--properties '" + file.string() + "' --analysis '" + analysis.string() +
+                                     "' --seams '" + seams.string() + "'");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, console);
+        if (!analysisText.empty()) {
+            EXPECT_EQ(readText(analysis), analysisText);
+            EXPECT_EQ(readText(seams), seamsText);
+        }
+        analysisText = readText(analysis);
+        seamsText = readText(seams);
+    }
+
+    VertexLists vertexLists;
+    IndexLists indexLists;
+    {
+        const ConsoleCapture quiet;
+        generateTeapotMesh(vertexLists, indexLists);
+    }
+    const auto samples = csvRows(analysisText);
+    ASSERT_EQ(samples.size(), 1u + 11201u);
+    EXPECT_EQ(samples[0], (std::vector<std::string>{"x", "y", "z", "nx", "ny", "nz", "gaussian", "mean"}));
+    for (std::size_t v = 0; v < 11201; ++v) {
+        const std::vector<std::string>& row = samples[v + 1];
+        ASSERT_EQ(row.size(), 8u) << v;
+        std::array<double, 8> values{};
+        for (std::size_t k = 0; k < 8; ++k) {
+            EXPECT_LE(significantDigits(row[k]), 9u) << row[k];
+            values[k] = std::stod(row[k]);
+            ASSERT_TRUE(std::isfinite(values[k])) << v;
+        }
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            ASSERT_NEAR(values[axis], vertexLists[0][v].pos[axis], 1e-5) << v;
+        }
+        EXPECT_NEAR(values[3] * values[3] + values[4] * values[4] + values[5] * values[5], 1.0, 1e-8) << v;
+    }
+
+    const auto seams = csvRows(seamsText);
+    ASSERT_GT(seams.size(), 1u);
+    EXPECT_EQ(seams[0], (std::vector<std::string>{"patch_a", "edge_a", "patch_b", "edge_b", "gap", "angle_deg",
+                                                  "mean_jump"}));
+    std::vector<std::array<int, 4>> keys;
+    for (std::size_t i = 1; i < seams.size(); ++i) {
+        ASSERT_EQ(seams[i].size(), 7u);
+        const std::vector<std::string>& row = seams[i];
+        keys.push_back({std::stoi(row[0]), std::stoi(row[1]), std::stoi(row[2]), std::stoi(row[3])});
+        EXPECT_LT(keys.back()[0], keys.back()[2]);
+        if (keys.back() == std::array<int, 4>{0, 0, 24, 1}) {
+            EXPECT_NEAR(std::stod(seams[i][5]), 14.0, 1.0); // the lid's crease on the rim
+        }
+    }
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_NE(std::find(keys.begin(), keys.end(), std::array<int, 4>{0, 0, 24, 1}), keys.end());
+}
+
+TEST_F(TeapotgenTest, AnalysisFileThatCannotBeWritten)
+{
+    const fs::path target = scratch / "missing" / "seams.csv";
+    const RunResult result = run("--seams '" + target.string() + "'");
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find(target.string() + " not written"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_FALSE(fs::exists(scratch / "missing"));
 }
 
 } // namespace

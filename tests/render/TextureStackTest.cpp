@@ -1,4 +1,5 @@
 #include "app/WxCustomCanvas.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ShellHarness.h"
 #include "tests/support/ValidationLog.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -42,8 +44,10 @@ protected:
         const fs::path runDirectory = makeTemporaryDirectory();
         fs::create_directories(runDirectory / "Shaders");
         fs::create_directories(runDirectory / "Textures");
-        for (const char* shader : {"Shaders/Triangle-vert.spv", "Shaders/Triangle-frag.spv"}) {
-            fs::copy_file(fs::current_path() / shader, runDirectory / shader);
+        for (const std::string& file : ProgramRun::allFiles()) {
+            if (file.rfind("Shaders/", 0) == 0) {
+                fs::copy_file(fs::current_path() / file, runDirectory / file);
+            }
         }
         writeCornerTexture(runDirectory / "Textures/diff.jpg", GetParam());
         ASSERT_EQ(chdir(runDirectory.c_str()), 0);

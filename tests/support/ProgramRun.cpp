@@ -52,7 +52,8 @@ int runCommand(const std::string& command)
 
 std::vector<std::string> ProgramRun::allFiles()
 {
-    return {"Shaders/Triangle-vert.spv", "Shaders/Triangle-frag.spv", "Textures/diff.jpg"};
+    return {"Shaders/Triangle-vert.spv", "Shaders/Triangle-frag.spv", "Shaders/Shading-vert.spv",
+            "Shaders/Shading-frag.spv", "Textures/diff.jpg"};
 }
 
 ProgramRun::Result ProgramRun::run() const

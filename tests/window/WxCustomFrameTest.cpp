@@ -242,9 +242,21 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_TRUE(items[6]->IsSeparator());
     EXPECT_EQ(items[7]->GetId(), wxID_EXIT);
     const wxMenuItemList& view = frame->GetMenuBar()->GetMenu(2)->GetMenuItems();
-    ASSERT_EQ(view.size(), 2u);
+    ASSERT_EQ(view.size(), 3u);
     EXPECT_EQ(view[0]->GetItemLabel(), "&Reset View");
     EXPECT_EQ(view[1]->GetItemLabel(), "Re&port\tCtrl+R");
+    EXPECT_EQ(view[2]->GetItemLabelText(), "Surface");
+    ASSERT_NE(view[2]->GetSubMenu(), nullptr);
+    const wxMenuItemList& surface = view[2]->GetSubMenu()->GetMenuItems();
+    const char* const surfaceItems[][2] = {
+        {"Lit", "Ctrl+1"}, {"Zebra", "Ctrl+2"}, {"Mean Curvature", "Ctrl+3"}, {"Gaussian Curvature", "Ctrl+4"}};
+    ASSERT_EQ(surface.size(), std::size(surfaceItems));
+    for (std::size_t i = 0; i < surface.size(); ++i) {
+        EXPECT_EQ(surface[i]->GetItemLabelText(), surfaceItems[i][0]);
+        EXPECT_EQ(surface[i]->GetAccel()->ToString(), surfaceItems[i][1]);
+        EXPECT_EQ(surface[i]->GetKind(), wxITEM_RADIO);
+        EXPECT_EQ(surface[i]->IsChecked(), i == 0);
+    }
 }
 
 // Proportion, flags and border of every sizer item, one line per kind of item.

@@ -1,0 +1,71 @@
+#include "app/SurfaceMenu.h"
+
+#include "app/CurvatureLegend.h"
+#include "app/WxCustomApp.h"
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "render/Renderer.h"
+
+#include <wx/menu.h>
+
+#include <array>
+
+namespace {
+
+struct ModeItem {
+    SurfaceMode mode;
+    const char* label;
+    const char* help;
+};
+
+constexpr std::array<ModeItem, 4> kModeItems{{
+    {SurfaceMode::Lit, "&Lit\tCtrl+1", "The surface lit"},
+    {SurfaceMode::Zebra, "&Zebra\tCtrl+2", "Stripes of reflected view directions: they break, kink or flow at a seam"},
+    {SurfaceMode::MeanCurvature, "&Mean Curvature\tCtrl+3", "Mean curvature: blue negative, white zero, red positive"},
+    {SurfaceMode::GaussianCurvature, "&Gaussian Curvature\tCtrl+4",
+     "Gaussian curvature: blue negative, white zero, red positive"},
+}};
+
+} // namespace
+
+SurfaceMenu::SurfaceMenu(WxCustomFrame& frame, wxMenu& viewMenu) : frame(frame)
+{
+    auto* surfaceMenu = new wxMenu;
+    for (std::size_t i = 0; i < kModeItems.size(); ++i) {
+        const int id = kFirstId + static_cast<int>(i);
+        surfaceMenu->AppendRadioItem(id, kModeItems[i].label, kModeItems[i].help);
+        const SurfaceMode mode = kModeItems[i].mode;
+        frame.Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { choose(mode); }, id);
+    }
+    viewMenu.AppendSubMenu(surfaceMenu, "&Surface", "How the surface is coloured");
+}
+
+void SurfaceMenu::choose(SurfaceMode mode)
+{
+    wxGetApp().renderer->surfaceMode = mode;
+    if (wxMenuBar* menuBar = frame.GetMenuBar()) {
+        menuBar->Check(kFirstId + static_cast<int>(mode), true);
+    }
+    showLegend();
+    if (frame.canvas != nullptr) {
+        frame.canvas->requestFrame();
+    }
+}
+
+void SurfaceMenu::followRebuild()
+{
+    if (legend != nullptr) {
+        showLegend();
+    }
+}
+
+void SurfaceMenu::showLegend()
+{
+    const Renderer& renderer = *wxGetApp().renderer;
+    if (legend == nullptr) {
+        legend = new CurvatureLegend(frame.canvas);
+    }
+    const Curvature which =
+        renderer.surfaceMode == SurfaceMode::GaussianCurvature ? Curvature::Gaussian : Curvature::Mean;
+    legend->showScale(renderer.surfaceMode, renderer.analysis.scaleEnd(which));
+}

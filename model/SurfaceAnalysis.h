@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/Vertex.h"
+
+using Vector3d = std::array<double, 3>;
+
+// The differential geometry of the surface at one sample, in double precision from the patch's
+// control points. Derivatives are taken along the grid row parameter s (the patch's row index)
+// and the grid column parameter t (its column index).
+struct SurfaceSample {
+    Vector3d position{};
+    Vector3d alongRow{};     // dS/ds
+    Vector3d alongColumn{};  // dS/dt
+    Vector3d secondRow{};    // d2S/ds2
+    Vector3d secondMixed{};  // d2S/dsdt
+    Vector3d secondColumn{}; // d2S/dt2
+    // (dS/ds x dS/dt) normalised: into the teapot on this model's patches, so convex parts have mean > 0.
+    Vector3d normal{};
+    double gaussian = 0.0;
+    double mean = 0.0;
+    // Where dS/ds x dS/dt vanishes (a collapsed edge): normal and curvatures are those just inside the patch.
+    bool degenerate = false;
+};
+
+// Two patches meeting along an edge. Edges: 0 row 0, 1 last row, 2 column 0, 3 last column.
+struct Seam {
+    uint32_t patchA = 0;
+    uint32_t edgeA = 0;
+    uint32_t patchB = 0;
+    uint32_t edgeB = 0;
+    double gap = 0.0;          // largest distance between matching samples
+    double angleDegrees = 0.0; // largest angle between the normal lines, 0..90
+    double meanJump = 0.0;     // largest |H_a - H_b|, H_b's sign following the normal's flip
+};
+
+enum class Curvature { Gaussian, Mean };
+
+// The exact surface of one generation: every patch sample of the mesh (same parameters, same
+// order: 400p + 20r + c, the bottom centre last) and the seams between patches.
+class SurfaceAnalysis {
+public:
+    // patchPoints: 16 control points per patch in table order, as the generator evaluated them.
+    static SurfaceAnalysis analyse(const std::vector<Vertex>& patchPoints);
+
+    // The 95th percentile of |K| or |H| over the regular patch samples: where a colour scale ends,
+    // so that a few extreme samples do not wash it out. 0 when every value is 0.
+    double scaleEnd(Curvature which) const;
+
+    std::vector<SurfaceSample> samples;
+    // Sorted by patchA, edgeA, patchB, edgeB; patchA < patchB.
+    std::vector<Seam> seams;
+};

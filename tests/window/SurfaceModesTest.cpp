@@ -1,0 +1,329 @@
+#include "app/CurvatureLegend.h"
+#include "app/ReportWindow.h"
+#include "app/SurfaceMenu.h"
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "model/TeapotProperties.h"
+#include "render/FrameCapture.h"
+#include "render/VulkanBuffers.h"
+#include "render/VulkanSwapchain.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/ShellHarness.h"
+#include "tests/support/ValidationLog.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <wx/listctrl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// View, Surface on the real window, in-process: each mode exported through Export Image and
+// checked for the colours it must give.
+namespace {
+
+constexpr int kRebuildPatienceMilliseconds = 60000;
+constexpr int kSettleMilliseconds = 500;
+// A map pixel leans clearly to one end of the scale when its red and blue differ by more than this.
+constexpr int kClearLean = 12;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    const uint8_t* at(int x, int y) const { return &rgb[3 * (static_cast<std::size_t>(y) * width + x)]; }
+};
+
+enum class Lean { Negative, Neutral, Positive };
+
+Lean leanOf(const uint8_t* pixel, int margin = 0)
+{
+    const int difference = static_cast<int>(pixel[0]) - static_cast<int>(pixel[2]);
+    return difference > margin ? Lean::Positive : difference < -margin ? Lean::Negative : Lean::Neutral;
+}
+
+class SurfaceModesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(shell.start());
+        frame = &shell.frame();
+        // The net's lines would cross the surface's colours.
+        rebuild([](TeapotProperties& record) { record.showControlPoints.store(false); });
+        shell.runFor(kSettleMilliseconds);
+    }
+
+    void TearDown() override { TeapotProperties::instance()->copyFrom(TeapotProperties{}); }
+
+    void menu(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+        shell.runFor(kSettleMilliseconds);
+    }
+
+    void chooseMode(SurfaceMode mode) { menu(SurfaceMenu::kFirstId + static_cast<int>(mode)); }
+
+    void rebuild(const std::function<void(TeapotProperties&)>& change)
+    {
+        change(*TeapotProperties::instance());
+        frame->canvas->markShapeChanged();
+        ASSERT_TRUE(shell.runUntil([&] { return !frame->canvas->shapeChanged.load(); }, kRebuildPatienceMilliseconds));
+    }
+
+    // The view through File, Export Image.
+    Picture exported()
+    {
+        const std::string path = makeTemporaryDirectory() + "/view.png";
+        frame->exportImage(path);
+        Picture picture;
+        int channels = 0;
+        const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> png(
+            stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3), &stbi_image_free);
+        EXPECT_NE(png, nullptr) << stbi_failure_reason();
+        if (png != nullptr) {
+            picture.rgb.assign(png.get(), png.get() + static_cast<std::size_t>(picture.width) * picture.height * 3);
+        }
+        return picture;
+    }
+
+    // A frame of the lighter mesh drawn while the view moves.
+    Picture movingFrame()
+    {
+        FrameCapture& capture = *shell.renderer.capture;
+        capture.request();
+        frame->canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, true);
+        EXPECT_TRUE(capture.ready());
+        const FrameImage image = capture.take();
+        Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            picture.rgb.insert(picture.rgb.end(), image.rgba.begin() + i, image.rgba.begin() + i + 3);
+        }
+        return picture;
+    }
+
+    // Where the teapot is: the pixels the lit picture draws over the background.
+    std::vector<bool> teapotMask(const Picture& lit) const
+    {
+        std::vector<bool> mask(static_cast<std::size_t>(lit.width) * lit.height);
+        for (int y = 0; y < lit.height; ++y) {
+            for (int x = 0; x < lit.width; ++x) {
+                const uint8_t* p = lit.at(x, y);
+                mask[static_cast<std::size_t>(y) * lit.width + x] = p[0] != 0 || p[1] != 0 || p[2] != 0;
+            }
+        }
+        return mask;
+    }
+
+    // The share of surface samples turned to the eye, strongly coloured, whose pixel leans the way
+    // the sign of their curvature says.
+    double agreementWithSigns(const Picture& map, Curvature which, const std::vector<bool>& teapot) const
+    {
+        const Renderer& renderer = shell.renderer;
+        const VulkanBuffers& buffers = *renderer.buffers;
+        const UniformBlock block = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ,
+                                                                renderer.swapchain->swapChainExtent, buffers.eyeScale);
+        const double end = renderer.analysis.scaleEnd(which);
+        int checked = 0;
+        int agreed = 0;
+        for (std::size_t i = 0; i + 1 < renderer.analysis.samples.size(); ++i) {
+            const SurfaceSample& sample = renderer.analysis.samples[i];
+            const double value = which == Curvature::Mean ? sample.mean : sample.gaussian;
+            if (sample.degenerate || std::abs(value) < 0.5 * end) {
+                continue;
+            }
+            const auto toEyeSpace = [&block](const std::array<double, 4>& v) {
+                return transform(block.view, transform(block.model, v));
+            };
+            const std::array<double, 4> eye = toEyeSpace(point(sample.position, 1.0));
+            const std::array<double, 4> normal = toEyeSpace(point(sample.normal, 0.0));
+            const double distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+            // The normal points into the teapot: on the side seen, away from the eye.
+            const double away = (eye[0] * normal[0] + eye[1] * normal[1] + eye[2] * normal[2]) / distance;
+            if (away < 0.5) {
+                continue;
+            }
+            const std::array<double, 4> clip = transform(block.proj, eye);
+            const int x = static_cast<int>((clip[0] / clip[3] + 1.0) / 2.0 * map.width);
+            const int y = static_cast<int>((clip[1] / clip[3] + 1.0) / 2.0 * map.height);
+            // A sample on the outline may fall just outside the teapot's pixels.
+            if (x < 0 || y < 0 || x >= map.width || y >= map.height ||
+                !teapot[static_cast<std::size_t>(y) * map.width + x]) {
+                continue;
+            }
+            ++checked;
+            agreed += leanOf(map.at(x, y)) == (value > 0.0 ? Lean::Positive : Lean::Negative) ? 1 : 0;
+        }
+        EXPECT_GT(checked, 200);
+        return checked == 0 ? 0.0 : static_cast<double>(agreed) / checked;
+    }
+
+    static std::array<double, 4> point(const Vector3d& v, double w) { return {v[0], v[1], v[2], w}; }
+
+    static std::array<double, 4> transform(const Matrix4& m, const std::array<double, 4>& v)
+    {
+        std::array<double, 4> out{};
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                out[r] += m[c][r] * v[c];
+            }
+        }
+        return out;
+    }
+
+    ShellHarness shell;
+    WxCustomFrame* frame = nullptr;
+};
+
+// Lit is the picture as it was; Zebra gives black and white stripes over the whole teapot; each
+// curvature map leans red where its curvature is positive and blue where it is negative, with
+// both ends present; the mode stays through an edit and while the view moves; Lit comes back
+// pixel for pixel.
+TEST_F(SurfaceModesTest, EachModeGivesItsColours)
+{
+    const Picture lit = exported();
+    ASSERT_GT(lit.width, 0);
+    const std::vector<bool> teapot = teapotMask(lit);
+    const auto countOnTeapot = [&](const Picture& picture, const std::function<bool(const uint8_t*)>& predicate) {
+        int n = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                n += teapot[static_cast<std::size_t>(y) * picture.width + x] && predicate(picture.at(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int teapotPixels = countOnTeapot(lit, [](const uint8_t*) { return true; });
+    ASSERT_GT(teapotPixels, lit.width * lit.height / 50);
+
+    const auto black = [](const uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; };
+    const auto white = [](const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; };
+    const auto checkZebra = [&](const Picture& zebra) {
+        EXPECT_EQ(countOnTeapot(zebra, [&](const uint8_t* p) { return black(p) || white(p); }), teapotPixels);
+        EXPECT_GT(countOnTeapot(zebra, black), teapotPixels / 5);
+        EXPECT_GT(countOnTeapot(zebra, white), teapotPixels / 5);
+    };
+    chooseMode(SurfaceMode::Zebra);
+    checkZebra(exported());
+
+    for (const auto& [mode, which] : {std::pair{SurfaceMode::MeanCurvature, Curvature::Mean},
+                                      std::pair{SurfaceMode::GaussianCurvature, Curvature::Gaussian}}) {
+        SCOPED_TRACE(which == Curvature::Mean ? "mean" : "Gaussian");
+        chooseMode(mode);
+        const Picture map = exported();
+        EXPECT_GT(agreementWithSigns(map, which, teapot), 0.95);
+        EXPECT_GT(countOnTeapot(map, [](const uint8_t* p) { return leanOf(p, kClearLean) == Lean::Positive; }), 100);
+        EXPECT_GT(countOnTeapot(map, [](const uint8_t* p) { return leanOf(p, kClearLean) == Lean::Negative; }), 100);
+        // Every colour lies on the scale, darkened by the light: the red end keeps green and blue
+        // equal, the blue end orders red, green and blue.
+        EXPECT_EQ(countOnTeapot(map, [](const uint8_t* p) {
+                      return std::abs(p[1] - p[2]) <= 2 || (p[0] <= p[1] + 1 && p[1] <= p[2] + 1);
+                  }),
+                  teapotPixels);
+        // The legend in the view's corner names the scale's end.
+        ASSERT_NE(frame->surfaceMenu->legend, nullptr);
+        EXPECT_TRUE(frame->surfaceMenu->legend->IsShown());
+        char end[32];
+        std::snprintf(end, sizeof(end), "%+.3g", shell.renderer.analysis.scaleEnd(which));
+        EXPECT_EQ(frame->surfaceMenu->legend->highText, end);
+        // On screen, over the view: both ends of the scale.
+        const CurvatureLegend& legend = *frame->surfaceMenu->legend;
+        const wxPoint corner = legend.ClientToScreen(wxPoint(0, 0));
+        const wxSize size = legend.GetClientSize();
+        const Screenshot shown = Screenshot::capture(corner.x, corner.y, size.x, size.y);
+        const auto near = [](const Colour& colour) {
+            return [colour](uint8_t r, uint8_t g, uint8_t b) {
+                const auto close = [](uint8_t channel, float c) { return std::abs(channel - c * 255.0f) < 4.0f; };
+                return close(r, colour[0]) && close(g, colour[1]) && close(b, colour[2]);
+            };
+        };
+        EXPECT_GT(shown.count(near(DivergingScale::kPositive)), 10);
+        EXPECT_GT(shown.count(near(DivergingScale::kNegative)), 10);
+    }
+
+    // Kept through an edit and by the lighter mesh of a moving view.
+    chooseMode(SurfaceMode::Zebra);
+    EXPECT_FALSE(frame->surfaceMenu->legend->IsShown());
+    rebuild([](TeapotProperties& record) { record.heightScale.store(1.2f); });
+    EXPECT_EQ(shell.renderer.surfaceMode, SurfaceMode::Zebra);
+    rebuild([](TeapotProperties& record) { record.heightScale.store(1.0f); });
+    checkZebra(exported());
+    checkZebra(movingFrame());
+
+    chooseMode(SurfaceMode::Lit);
+    EXPECT_TRUE(exported().rgb == lit.rgb) << "Lit is not the picture it was";
+}
+
+// View, Report lists every seam of the surface, worst first: the lid's crease on the rim heads it.
+TEST_F(SurfaceModesTest, ReportListsTheSeamsWorstFirst)
+{
+    wxCommandEvent event(wxEVT_MENU, WxCustomFrame::kReportId);
+    frame->OnReport(event);
+    ASSERT_NE(frame->report, nullptr);
+    const wxListCtrl& table = *frame->report->seamTable;
+    ASSERT_EQ(static_cast<std::size_t>(table.GetItemCount()), shell.renderer.analysis.seams.size());
+    EXPECT_EQ(table.GetItemText(0, 2), "24");
+    EXPECT_EQ(table.GetItemText(0, 5), "14.04");
+    for (int row = 1; row < table.GetItemCount(); ++row) {
+        EXPECT_GE(std::stod(table.GetItemText(row - 1, 5).ToStdString()),
+                  std::stod(table.GetItemText(row, 5).ToStdString()) - 1e-3);
+    }
+}
+
+// The built program driven with the keys: Control+2 stripes the teapot, Control+3 shows the map
+// with its legend, Control+1 gives back the first picture pixel for pixel.
+TEST(SurfaceModesEndToEnd, ControlAndADigitChooseTheMode)
+{
+    ShellHarness shell;
+    ASSERT_TRUE(shell.start());
+    const wxRect drawingInWindow = shell.placeInMainWindow(*shell.frame().canvas).Deflate(4);
+    shell.hideFromTheDesktop(shell.frame());
+
+    bool striped = false;
+    bool mapped = false;
+    bool litAgain = false;
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.whileRunning = [&](const std::string&) {
+        const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("Kettlewright"));
+        const wxRect drawing(drawingInWindow.GetPosition() + origin, drawingInWindow.GetSize());
+        const auto count = [&](const Colour& colour, int tolerance) {
+            const std::vector<uint8_t> rgb = Desktop::grab(drawing);
+            int n = 0;
+            for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+                bool close = true;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    close = close && std::abs(rgb[i + k] - colour[k] * 255.0f) <= static_cast<float>(tolerance);
+                }
+                n += close ? 1 : 0;
+            }
+            return n;
+        };
+        const Colour white{1.0f, 1.0f, 1.0f};
+        const std::vector<uint8_t> lit = Desktop::steadyGrab(drawing);
+        const int litWhite = count(white, 0);
+
+        runCommand("xdotool key ctrl+2");
+        striped = Desktop::eventually([&] { return count(white, 0) > litWhite + 1000; });
+        runCommand("xdotool key ctrl+3");
+        mapped = Desktop::eventually([&] { return count(DivergingScale::kNegative, 3) > 10; });
+        runCommand("xdotool key ctrl+1");
+        litAgain = Desktop::eventually([&] { return Desktop::grab(drawing) == lit; });
+        Desktop::exitThroughFileMenu();
+    };
+    const ProgramRun::Result result = program.run();
+
+    EXPECT_TRUE(striped) << "Control+2 drew no stripes";
+    EXPECT_TRUE(mapped) << "Control+3 showed no map with its legend";
+    EXPECT_TRUE(litAgain) << "Control+1 did not give back the lit picture";
+    EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.validationMessages, "");
+}
+
+} // namespace
