@@ -7,6 +7,9 @@
 // (448 vertices, 868 strip indices) or empty when the control points are hidden. Prints the
 // generation's console lines. On an exception the lists keep their previous contents.
 void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists);
+// The same, and hands out the 448 control points the surface was evaluated from (16 per patch, in
+// patchIndices order; the control net's points before colouring), whether the net is shown or not.
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints);
 
 // The lighter surface drawn while the view moves, over the same vertices: every fourth grid line
 // of each patch and its last one (5 x 5 cells instead of 19 x 19), and a bottom fan through the

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "model/Vertex.h"
 
 struct ExportFormat;
 class FrameCapture;
@@ -43,8 +46,9 @@ public:
     // reason when the file could not be written, leaving the previous file as it was.
     void exportCollada();
 
-    // Writes the current surface mesh to `path` in the format, with the same guarantees.
-    void exportSurface(const ExportFormat& format, const std::string& path);
+    // Writes the current surface to `path` in the format, with the same guarantees: a mesh
+    // format sampled at `density` along each patch edge, STEP and IGES as the exact patches.
+    void exportSurface(const ExportFormat& format, const std::string& path, uint32_t density);
 
     // The stages live as long as the process: Vulkan objects are never torn down at exit.
     VulkanDevice* device;
@@ -66,4 +70,6 @@ public:
     RenderPanel* panel = nullptr;
     // The console lines of the last mesh generation, as standard output received them.
     std::string generationLines;
+    // The control points the last generation's surface was evaluated from, 16 per patch.
+    std::vector<Vertex> patchPoints;
 };

@@ -1,23 +1,27 @@
 // teapotgen: runs one generation of the teapot mesh from a properties file (or the defaults),
 // prints exactly the generator's console lines, optionally dumps the four mesh lists and
-// optionally exports the surface in the format of the export file's extension.
+// optionally exports the surface in the format of the export file's extension (a mesh format at
+// --density samples along each patch edge, 20 unless given).
 //
-//   teapotgen [--properties FILE] [--dump DIR] [--export FILE]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]]
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
 // 1 the generator failed (its text on standard error), 3 the export file could not be written
 // (the reason on standard error; no file, and a previous one untouched).
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "export/ExportFormat.h"
-#include "export/MeshExporter.h"
+#include "export/TeapotExporter.h"
 #include "model/DesignFile.h"
+#include "model/SurfaceSampling.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
+#include "model/Tessellation.h"
 #include "tools/InputError.h"
 #include "tools/MeshDump.h"
 
@@ -26,12 +30,13 @@ namespace {
 constexpr int kExitGeneratorFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitExportFailed = 3;
-constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE]";
+constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]]";
 
 struct Options {
     std::optional<std::string> propertiesPath;
     std::optional<std::string> dumpDirectory;
     std::optional<std::string> exportPath;
+    std::optional<std::string> density;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -46,6 +51,8 @@ Options parseOptions(int argc, char** argv)
             target = &options.dumpDirectory;
         } else if (option == "--export") {
             target = &options.exportPath;
+        } else if (option == "--density") {
+            target = &options.density;
         } else {
             throw InputError("unknown argument '" + option + "'; " + kUsage);
         }
@@ -71,10 +78,39 @@ const ExportFormat* exportFormatOf(const std::optional<std::string>& path)
         std::string known;
         for (const ExportFormat* f = ExportFormat::begin(); f != ExportFormat::end(); ++f) {
             known += std::string(known.empty() ? "" : ", ") + "." + f->extension;
+            if (f->otherExtension != nullptr) {
+                known += std::string(", .") + f->otherExtension;
+            }
         }
         throw InputError(*path + ": unknown export format; the file name must end in one of " + known);
     }
     return format;
+}
+
+// The samples along each patch edge of a mesh export: a whole number in range, given only for a
+// mesh format.
+uint32_t exportDensityOf(const Options& options, const ExportFormat* format)
+{
+    if (!options.density) {
+        return kGridSize;
+    }
+    if (format == nullptr) {
+        throw InputError(std::string("--density needs --export; ") + kUsage);
+    }
+    if (format->content != ExportContent::Mesh) {
+        throw InputError(std::string("--density does not apply to .") + format->extension +
+                         ", which carries the exact surfaces");
+    }
+    const std::string& text = *options.density;
+    const std::string range = std::to_string(SurfaceSampling::kMinDensity) + " to " +
+                              std::to_string(SurfaceSampling::kMaxDensity);
+    const bool digitsOnly = !text.empty() && text.size() <= 3 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long density = digitsOnly ? std::stoul(text) : 0;
+    if (density < SurfaceSampling::kMinDensity || density > SurfaceSampling::kMaxDensity) {
+        throw InputError("--density must be a whole number from " + range + ", not '" + text + "'");
+    }
+    return static_cast<uint32_t>(density);
 }
 
 } // namespace
@@ -84,6 +120,7 @@ int main(int argc, char** argv)
     try {
         const Options options = parseOptions(argc, argv);
         const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
+        const uint32_t density = exportDensityOf(options, exportFormat);
         if (options.propertiesPath) {
             TeapotProperties record;
             try {
@@ -99,8 +136,9 @@ int main(int argc, char** argv)
 
         VertexLists vertexLists;
         IndexLists indexLists;
+        std::vector<Vertex> patchPoints;
         try {
-            generateTeapotMesh(vertexLists, indexLists);
+            generateTeapotMesh(vertexLists, indexLists, patchPoints);
         } catch (const std::exception& error) {
             std::cerr << error.what() << std::endl;
             return kExitGeneratorFailed;
@@ -111,8 +149,7 @@ int main(int argc, char** argv)
         }
         if (exportFormat != nullptr) {
             try {
-                MeshExporter::exportMesh(vertexLists[kSurfaceList], indexLists[kSurfaceList], *exportFormat,
-                                         *options.exportPath);
+                TeapotExporter::exportTo(patchPoints, *exportFormat, density, *options.exportPath);
             } catch (const std::runtime_error& error) {
                 std::cerr << "teapotgen: " << *options.exportPath << " not written: " << error.what() << std::endl;
                 return kExitExportFailed;
