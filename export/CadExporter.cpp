@@ -10,6 +10,7 @@
 #include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
+#include <Standard_Failure.hxx>
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepData_StepWriter.hxx>
@@ -76,7 +77,13 @@ void CadExporter::exportPatches(const std::vector<Vertex>& patchPoints, const Ex
                                 const std::string& path)
 {
     quietenOpenCascade();
-    const TopoDS_Shape shape = PatchShapeBuilder::build(patchPoints);
-    const std::string text = format.content == ExportContent::Iges ? igesText(shape) : stepText(shape);
+    std::string text;
+    try {
+        const TopoDS_Shape shape = PatchShapeBuilder::build(patchPoints);
+        text = format.content == ExportContent::Iges ? igesText(shape) : stepText(shape);
+    } catch (const Standard_Failure& failure) {
+        // OpenCASCADE's own exceptions are not standard ones; the caller reports standard ones.
+        throw std::runtime_error(std::string("OpenCASCADE failed: ") + failure.GetMessageString());
+    }
     FileReplacer::replaceContents(path, text.data(), text.size());
 }

@@ -42,12 +42,22 @@ const DefaultTeapot& defaultTeapot()
     return teapot;
 }
 
+// The file's bytes, with the times a COLLADA file records of its making left out: two files
+// written a second apart differ there.
 std::string bytesOf(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    std::ostringstream stream;
+    stream << file.rdbuf();
+    std::string bytes = stream.str();
+    for (const std::string tag : {"created>", "modified>"}) {
+        const std::size_t start = bytes.find("<" + tag);
+        const std::size_t end = bytes.find("</" + tag);
+        if (start != std::string::npos && end != std::string::npos && start < end) {
+            bytes.erase(start, end - start);
+        }
+    }
+    return bytes;
 }
 
 // Two triangles per grid cell of 28 patches, and the bottom fan: two triangles per inner sample
