@@ -8,7 +8,6 @@
 #include <streambuf>
 #include <string>
 
-#include "app/ProcessHeap.h"
 #include "export/ColladaExporter.h"
 #include "export/ExportFormat.h"
 #include "export/TeapotExporter.h"
@@ -120,13 +119,3 @@ void BM_BuildDefaultTeapotScene(benchmark::State& state)
 BENCHMARK(BM_BuildDefaultTeapotScene)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The program's heap: freed memory stays mapped, as in the running program.
-    ProcessHeap::keepFreedMemoryMapped();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

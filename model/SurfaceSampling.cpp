@@ -63,17 +63,20 @@ SurfaceSampling::Surface SurfaceSampling::sample(const std::vector<Vertex>& patc
 std::vector<uint32_t> SurfaceSampling::gridIndices(const std::vector<uint32_t>& lines, uint32_t density)
 {
     const std::size_t cells = (lines.size() - 1) * (lines.size() - 1);
+    const std::size_t gridCount = kPatchCount * cells * kIndicesPerCell;
     std::vector<uint32_t> indices;
-    indices.reserve(kPatchCount * cells * kIndicesPerCell + bottomFanIndexCount(density));
+    indices.reserve(gridCount + bottomFanIndexCount(density)); // the fan follows
+    indices.resize(gridCount);
+    uint32_t* next = indices.data();
     for (uint32_t p = 0; p < kPatchCount; ++p) {
-        const auto at = [p, density](uint32_t row, uint32_t column) {
-            return verticesPerPatch(density) * p + density * row + column;
-        };
+        const uint32_t patchStart = verticesPerPatch(density) * p;
         for (std::size_t r = 0; r + 1 < lines.size(); ++r) {
+            const uint32_t row0 = patchStart + density * lines[r], row1 = patchStart + density * lines[r + 1];
             for (std::size_t c = 0; c + 1 < lines.size(); ++c) {
-                const uint32_t r0 = lines[r], r1 = lines[r + 1], c0 = lines[c], c1 = lines[c + 1];
-                appendTriangle(indices, at(r0, c0), at(r0, c1), at(r1, c1));
-                appendTriangle(indices, at(r1, c1), at(r1, c0), at(r0, c0));
+                const uint32_t c0 = lines[c], c1 = lines[c + 1];
+                for (const uint32_t index : {row0 + c0, row0 + c1, row1 + c1, row1 + c1, row1 + c0, row0 + c0}) {
+                    *next++ = index;
+                }
             }
         }
     }

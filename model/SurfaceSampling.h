@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/Tessellation.h"
 #include "model/Vertex.h"
 
 // The surface list of a chosen density: every patch sampled on an N x N grid (vertex N²p + Nr + c
@@ -11,8 +12,8 @@
 // At the view's density of 20 the lists are exactly the generation's surface lists.
 class SurfaceSampling {
 public:
-    static constexpr uint32_t kMinDensity = 2;
-    static constexpr uint32_t kMaxDensity = 100;
+    static constexpr uint32_t kMinDensity = kSmallestGridSize;
+    static constexpr uint32_t kMaxDensity = kLargestGridSize;
     // The bottom ring, patches 8 to 11, whose last grid rows the bottom closes on.
     static constexpr uint32_t kBottomFirstPatch = 8;
     static constexpr uint32_t kBottomPatchEnd = 12;

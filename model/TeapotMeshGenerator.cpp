@@ -48,13 +48,10 @@ std::vector<uint32_t> buildControlNetIndices()
 
 } // namespace
 
-void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
-{
-    std::vector<Vertex> patchPoints;
-    generateTeapotMesh(vertexLists, indexLists, patchPoints);
-}
+namespace {
 
-void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints)
+// The generation; the points the surface was evaluated from are copied out only when asked for.
+void generate(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>* patchPoints)
 {
     // One shared reference for the whole generation.
     const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
@@ -73,7 +70,10 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::v
     }
 
     std::vector<uint32_t> surfaceIndices = SurfaceSampling::gridIndices(SurfaceSampling::allLines(kGridSize), kGridSize);
-    std::vector<Vertex> evaluatedFrom = controlVertices;
+    std::vector<Vertex> evaluatedFrom;
+    if (patchPoints != nullptr) {
+        evaluatedFrom = controlVertices;
+    }
     std::vector<uint32_t> controlNetIndices;
     if (properties->showControlPoints.load()) {
         colourControlNet(controlVertices);
@@ -88,7 +88,21 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::v
     indexLists[kControlNetList] = std::move(controlNetIndices);
     vertexLists[kSurfaceList] = std::move(surfaceVertices);
     indexLists[kSurfaceList] = std::move(surfaceIndices);
-    patchPoints = std::move(evaluatedFrom);
+    if (patchPoints != nullptr) {
+        *patchPoints = std::move(evaluatedFrom);
+    }
+}
+
+} // namespace
+
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
+{
+    generate(vertexLists, indexLists, nullptr);
+}
+
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints)
+{
+    generate(vertexLists, indexLists, &patchPoints);
 }
 
 std::vector<uint32_t> buildLighterSurfaceIndices()

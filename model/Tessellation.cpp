@@ -1,5 +1,6 @@
 #include "model/Tessellation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -44,11 +45,16 @@ using BernsteinTable = std::array<std::vector<float>, kDegree + 1>;
 // One coordinate axis per array, one control point per element, so the row loop vectorises.
 using PatchPoints = std::array<std::array<float, kPointsPerPatch>, 3>;
 
-// Positions of one grid row, one axis per array, one grid column per element.
-using GridRow = std::array<std::vector<float>, 3>;
+// Positions of one grid row, one axis per array, one grid column per element. A local array of
+// the largest row rather than heap memory: the compiler then knows it aliases no weight, and the
+// row loop vectorises.
+using GridRow = std::array<std::array<float, kLargestGridSize>, 3>;
 
 BernsteinTable makeBernsteinTable(uint32_t gridSize)
 {
+    if (gridSize < kSmallestGridSize || gridSize > kLargestGridSize) {
+        throw std::invalid_argument("samplePatches: grid size out of range");
+    }
     BernsteinTable table;
     for (int i = 0; i <= kDegree; ++i) {
         table[i].resize(gridSize);
@@ -86,22 +92,19 @@ PatchPoints gatherPatchPoints(uint32_t patch, std::vector<Vertex>& controlVertic
 void evaluateGridRow(const BernsteinTable& weights, uint32_t r, const PatchPoints& points, GridRow& row)
 {
     const std::size_t gridSize = weights[0].size();
-    for (std::vector<float>& axis : row) {
-        axis.assign(gridSize, 0.0f);
+    for (std::array<float, kLargestGridSize>& axis : row) {
+        std::fill_n(axis.begin(), gridSize, 0.0f);
     }
     for (int i = 0; i <= kDegree; ++i) {
         const float rowWeight = weights[i][r];
         for (int j = 0; j <= kDegree; ++j) {
             const std::size_t k = 4 * i + j;
             const float* const columnWeights = weights[j].data();
-            float* const x = row[0].data();
-            float* const y = row[1].data();
-            float* const z = row[2].data();
             for (std::size_t c = 0; c < gridSize; ++c) {
                 const float w = columnWeights[c] * rowWeight;
-                x[c] += w * points[0][k];
-                y[c] += w * points[1][k];
-                z[c] += w * points[2][k];
+                row[0][c] += w * points[0][k];
+                row[1][c] += w * points[1][k];
+                row[2][c] += w * points[2][k];
             }
         }
     }
@@ -150,8 +153,8 @@ void tessellatePatches(uint32_t first, uint32_t last, std::vector<Vertex>& surfa
 
 std::vector<Vertex> samplePatches(const std::vector<Vertex>& patchPoints, uint32_t gridSize)
 {
-    if (patchPoints.size() != kControlVertexCount || gridSize < 2) {
-        throw std::invalid_argument("samplePatches: needs the 448 patch points and a grid of at least 2 x 2");
+    if (patchPoints.size() != kControlVertexCount) {
+        throw std::invalid_argument("samplePatches: needs the 448 patch points");
     }
     const BernsteinTable weights = makeBernsteinTable(gridSize);
     const std::size_t perPatch = std::size_t{gridSize} * gridSize;

@@ -12,6 +12,9 @@ constexpr uint32_t kGridSize = 20;
 constexpr uint32_t kVerticesPerPatch = kGridSize * kGridSize;
 constexpr std::size_t kSurfaceVertexCount = kPatchCount * kVerticesPerPatch;
 constexpr std::size_t kControlVertexCount = kPatchIndexCount;
+// The grids samplePatches evaluates: from the patch's corners alone to 100 x 100 samples.
+constexpr uint32_t kSmallestGridSize = 2;
+constexpr uint32_t kLargestGridSize = 100;
 
 // Colours: the surface of patch p is (shade, shade, blue), its control net (shade, 0, blue),
 // with shade = p / 28 divided in double.
@@ -34,5 +37,5 @@ void tessellatePatches(uint32_t first, uint32_t last, std::vector<Vertex>& surfa
 // a gridSize x gridSize grid, with the float steps of tessellatePatches: vertex
 // gridSize² p + gridSize r + c is grid row r, column c of patch p, at s = r / (gridSize - 1) and
 // t = c / (gridSize - 1). Throws std::invalid_argument for another number of points or a grid
-// under 2 x 2.
+// outside 2 x 2 .. 100 x 100.
 std::vector<Vertex> samplePatches(const std::vector<Vertex>& patchPoints, uint32_t gridSize);
