@@ -1,6 +1,8 @@
 #include "app/ExportAsDialog.h"
 
+#include "app/DensityControl.h"
 #include "export/ExportFormat.h"
+#include "model/Tessellation.h"
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -23,8 +25,8 @@ wxString ExportAsDialog::wildcard()
 {
     wxString filters;
     for (const ExportFormat* format = ExportFormat::begin(); format != ExportFormat::end(); ++format) {
-        filters += wxString::Format("%s%s (*.%s)|*.%s", filters.empty() ? "" : "|", format->description,
-                                    format->extension, format->extension);
+        filters += wxString::Format("%s%s (%s)|%s", filters.empty() ? "" : "|", format->description,
+                                    format->patterns(), format->patterns());
     }
     return filters;
 }
@@ -47,7 +49,7 @@ ExportAsDialog::Choice ExportAsDialog::accept(wxConfigBase& config, const wxStri
     const ExportFormat* filter = ExportFormat::at(static_cast<std::size_t>(filterIndex));
     const std::string typed = path.utf8_string();
     const ExportFormat& format = ExportFormat::forChoice(typed, filter != nullptr ? *filter : *ExportFormat::begin());
-    const Choice choice {format.completePath(typed), &format};
+    const Choice choice {format.completePath(typed), &format, kGridSize};
     config.Write(kFolderKey, wxFileName(path).GetPath());
     config.Write(kFormatKey, wxString(format.extension));
     config.Flush();
@@ -73,10 +75,14 @@ std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxCo
     const wxString name = wxString::Format("%s.%s", kDefaultName, ExportFormat::at(static_cast<std::size_t>(filter))->extension);
     wxFileDialog dialog(parent, kTitle, offeredFolder(config), name, wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     dialog.SetFilterIndex(filter);
+    dialog.SetExtraControlCreator(&DensityControl::create);
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }
-    const Choice choice = accept(config, dialog.GetPath(), dialog.GetFilterIndex());
+    Choice choice = accept(config, dialog.GetPath(), dialog.GetFilterIndex());
+    if (const auto* density = dynamic_cast<const DensityControl*>(dialog.GetExtraControl())) {
+        choice.density = density->density();
+    }
     if (!mayReplace(parent, choice, dialog.GetPath())) {
         return std::nullopt;
     }
@@ -93,7 +99,7 @@ void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& e
     }
     const wxString path = wxString::FromUTF8(choice->path);
     try {
-        exportTo(*choice->format, choice->path);
+        exportTo(*choice->format, choice->path, choice->density);
     } catch (const std::runtime_error& failure) {
         wxMessageDialog report(parent, wxString::Format(kNotExportedMessage, path), kTitle, wxOK | wxICON_ERROR);
         report.SetExtendedMessage(wxString::FromUTF8(failure.what()));

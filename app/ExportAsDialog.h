@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,17 +11,18 @@ struct ExportFormat;
 class wxConfigBase;
 class wxWindow;
 
-// File, Export As…: a save dialog with one filter per format, opened in the folder and on the
-// format used last (kept in the program's configuration, so also across runs); then the export,
-// and a box that confirms it or gives the reason it failed.
+// File, Export As…: a save dialog with one filter per format and the mesh density, opened in the
+// folder and on the format used last (kept in the program's configuration, so also across runs);
+// then the export, and a box that confirms it or gives the reason it failed.
 class ExportAsDialog {
 public:
     struct Choice {
         std::string path; // with the format's extension
         const ExportFormat* format;
+        uint32_t density; // samples along each patch edge, for the mesh formats
     };
     // Writes the teapot; throws std::runtime_error with the reason when the file could not be written.
-    using Export = std::function<void(const ExportFormat& format, const std::string& path)>;
+    using Export = std::function<void(const ExportFormat& format, const std::string& path, uint32_t density)>;
 
     static constexpr const char* kTitle = "Export As";
     static constexpr const char* kFolderKey = "/Export/Folder";

@@ -400,9 +400,10 @@ void WxCustomFrame::addExportAsItem()
 
 void WxCustomFrame::OnExportAs(wxCommandEvent&)
 {
-    ExportAsDialog::run(this, *wxConfigBase::Get(), [](const ExportFormat& format, const std::string& path) {
-        wxGetApp().renderer->exportSurface(format, path);
-    });
+    ExportAsDialog::run(this, *wxConfigBase::Get(),
+                        [](const ExportFormat& format, const std::string& path, uint32_t density) {
+                            wxGetApp().renderer->exportSurface(format, path, density);
+                        });
 }
 
 // The confirmation only follows a file that was written; a failure says why, and the previous

@@ -10,12 +10,15 @@
 
 #include "export/ColladaExporter.h"
 #include "export/ExportFormat.h"
-#include "export/MeshExporter.h"
+#include "export/TeapotExporter.h"
+#include "model/SurfaceSampling.h"
 #include "model/TeapotMeshGenerator.h"
+#include "model/Tessellation.h"
 
-// File, Save and File, Export As of the default teapot: the whole save or export, one per format,
-// and the scene alone, which is the part of the work that is ours rather than the library's
-// output or the disk's. "bytes" is the size of the files written.
+// File, Save and File, Export As of the default teapot: the whole save or export, one per format
+// (meshes at the view's density, STEP and IGES as the exact patches), a glTF binary at the
+// highest density, and the scene alone, which is the part of the work that is ours rather than
+// the library's output or the disk's. "bytes" is the size of the files written.
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,7 +34,7 @@ struct DefaultTeapot {
     {
         NullBuffer nullBuffer;
         std::streambuf* const console = std::cout.rdbuf(&nullBuffer);
-        generateTeapotMesh(vertexLists, indexLists);
+        generateTeapotMesh(vertexLists, indexLists, patchPoints);
         std::cout.rdbuf(console);
     }
 
@@ -40,6 +43,7 @@ struct DefaultTeapot {
 
     VertexLists vertexLists;
     IndexLists indexLists;
+    std::vector<Vertex> patchPoints;
 };
 
 const DefaultTeapot& defaultTeapot()
@@ -85,13 +89,25 @@ void BM_ExportDefaultTeapot(benchmark::State& state)
     const ExportFormat& format = *ExportFormat::at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(format.extension);
     measureWrites(state, std::string("Teapot.") + format.extension, [&](const std::string& path) {
-        MeshExporter::exportMesh(teapot.vertices(), teapot.indices(), format, path);
+        TeapotExporter::exportTo(teapot.patchPoints, format, kGridSize, path);
     });
 }
 BENCHMARK(BM_ExportDefaultTeapot)
     ->DenseRange(0, static_cast<int>(ExportFormat::count()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The densest mesh a person can ask for, in the format viewers and engines read fastest.
+void BM_ExportDensestGlb(benchmark::State& state)
+{
+    const DefaultTeapot& teapot = defaultTeapot();
+    const ExportFormat& format = *ExportFormat::forPath("Teapot.glb");
+    state.SetLabel("glb at " + std::to_string(SurfaceSampling::kMaxDensity));
+    measureWrites(state, "Teapot.glb", [&](const std::string& path) {
+        TeapotExporter::exportTo(teapot.patchPoints, format, SurfaceSampling::kMaxDensity, path);
+    });
+}
+BENCHMARK(BM_ExportDensestGlb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildDefaultTeapotScene(benchmark::State& state)
 {

@@ -18,7 +18,7 @@ void BM_AnalyseSurface(benchmark::State& state)
     {
         std::ostringstream quiet;
         std::streambuf* const console = std::cout.rdbuf(quiet.rdbuf());
-        generateTeapotMesh(vertexLists, indexLists, &patchPoints);
+        generateTeapotMesh(vertexLists, indexLists, patchPoints);
         std::cout.rdbuf(console);
     }
     for (auto _ : state) {

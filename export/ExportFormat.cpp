@@ -9,13 +9,16 @@ namespace {
 
 // STL and PLY are written binary: a fifth of the text's size, and read as fast everywhere.
 // OBJ goes without its material file: the teapot has no material worth a second file.
+// STEP and IGES are CAD's formats: z up, as CAD programs have it.
 constexpr ExportFormat kFormats[] = {
-    {"COLLADA", "dae", "collada", UpAxisHandling::RootTransformToYUp},
-    {"glTF 2.0 binary", "glb", "glb2", UpAxisHandling::RotateDataToYUp},
-    {"glTF 2.0", "gltf", "gltf2", UpAxisHandling::RotateDataToYUp},
-    {"Wavefront OBJ", "obj", "objnomtl", UpAxisHandling::RotateDataToYUp},
-    {"STL", "stl", "stlb", UpAxisHandling::KeepZUp},
-    {"Stanford PLY", "ply", "plyb", UpAxisHandling::KeepZUp},
+    {"COLLADA", "dae", nullptr, "collada", UpAxisHandling::RootTransformToYUp, ExportContent::Mesh},
+    {"glTF 2.0 binary", "glb", nullptr, "glb2", UpAxisHandling::RotateDataToYUp, ExportContent::Mesh},
+    {"glTF 2.0", "gltf", nullptr, "gltf2", UpAxisHandling::RotateDataToYUp, ExportContent::Mesh},
+    {"Wavefront OBJ", "obj", nullptr, "objnomtl", UpAxisHandling::RotateDataToYUp, ExportContent::Mesh},
+    {"STL", "stl", nullptr, "stlb", UpAxisHandling::KeepZUp, ExportContent::Mesh},
+    {"Stanford PLY", "ply", nullptr, "plyb", UpAxisHandling::KeepZUp, ExportContent::Mesh},
+    {"STEP", "step", "stp", nullptr, UpAxisHandling::KeepZUp, ExportContent::Step},
+    {"IGES", "igs", "iges", nullptr, UpAxisHandling::KeepZUp, ExportContent::Iges},
 };
 
 std::string lowerExtension(const std::string& path)
@@ -46,8 +49,9 @@ std::size_t ExportFormat::count()
 const ExportFormat* ExportFormat::forPath(const std::string& path)
 {
     const std::string extension = lowerExtension(path);
-    const ExportFormat* found =
-        std::find_if(begin(), end(), [&](const ExportFormat& format) { return extension == format.extension; });
+    const ExportFormat* found = std::find_if(begin(), end(), [&](const ExportFormat& format) {
+        return extension == format.extension || (format.otherExtension != nullptr && extension == format.otherExtension);
+    });
     return found == end() ? nullptr : found;
 }
 
@@ -60,6 +64,12 @@ const ExportFormat& ExportFormat::forChoice(const std::string& path, const Expor
 const ExportFormat* ExportFormat::at(std::size_t index)
 {
     return index < count() ? &kFormats[index] : nullptr;
+}
+
+std::string ExportFormat::patterns() const
+{
+    std::string text = std::string("*.") + extension;
+    return otherExtension != nullptr ? text + ";*." + otherExtension : text;
 }
 
 std::size_t ExportFormat::index() const

@@ -10,19 +10,31 @@ enum class UpAxisHandling {
     RootTransformToYUp, // the file carries a root transform that stands the model up in a y-up world
 };
 
-// One file format the teapot can be exported to, and the asset library's exporter that writes it.
+// What a format carries: triangles sampled from the patches, or the patches' exact surfaces.
+enum class ExportContent {
+    Mesh,
+    Step,
+    Iges,
+};
+
+// One file format the teapot can be exported to, and the exporter that writes it.
 struct ExportFormat {
-    const char* description; // as a file dialog's filter shows it
-    const char* extension;   // without the dot, lower case
-    const char* exporterId;
+    const char* description;    // as a file dialog's filter shows it
+    const char* extension;      // without the dot, lower case; the one a name without one gets
+    const char* otherExtension; // another one the format is known by, or null
+    const char* exporterId;     // the asset library's exporter of a mesh format
     UpAxisHandling upAxis;
+    ExportContent content;
+
+    // The file name patterns of the format, "*.step;*.stp".
+    std::string patterns() const;
 
     // Every format, in the order a file dialog offers them.
     static const ExportFormat* begin();
     static const ExportFormat* end();
     static std::size_t count();
 
-    // The format whose extension ends the path (in any letter case), or null.
+    // The format one of whose extensions ends the path (in any letter case), or null.
     static const ExportFormat* forPath(const std::string& path);
     // The format a file dialog's choice means: the typed extension's where it names one, else the
     // chosen filter's.
@@ -31,6 +43,6 @@ struct ExportFormat {
     static const ExportFormat* at(std::size_t index);
     // The position of the format in the order above.
     std::size_t index() const;
-    // The path named in the file dialog, with this format's extension added unless it ends in it.
+    // The path named in the file dialog, with this format's extension added unless it ends in one of its own.
     std::string completePath(const std::string& path) const;
 };

@@ -8,95 +8,17 @@
 #include "model/ContinuityReport.h"
 #include "model/PatchTables.h"
 #include "model/ShapeConstruction.h"
+#include "model/SurfaceSampling.h"
 #include "model/TeapotProperties.h"
 #include "model/Tessellation.h"
 
 namespace {
 
-constexpr uint32_t kQuadsPerRow = kGridSize - 1;
-constexpr std::size_t kPatchTriangleIndexCount = kPatchCount * kQuadsPerRow * kQuadsPerRow * 6;
-
-constexpr uint32_t kBottomCentreIndex = static_cast<uint32_t>(kSurfaceVertexCount);
-constexpr std::size_t kBottomRowVertexCount = (kBottomPatchEnd - kBottomFirstPatch) * kGridSize;
-constexpr std::size_t kBottomFanIndexCount = (kBottomPatchEnd - kBottomFirstPatch) * (kGridSize - 2) * 6;
-
 constexpr std::size_t kStripIndicesPerPatch = (kPointsPerPatch - 1) * 2 + 1;
 constexpr std::size_t kControlNetIndexCount = kPatchCount * kStripIndicesPerPatch;
 
 // The grid lines the lighter surface keeps: every fourth one, and the last (the patch's edge).
-constexpr std::array<uint32_t, 6> kLighterGridLines{0, 4, 8, 12, 16, kGridSize - 1};
-
-// Two triangles per cell between consecutive grid lines: (r, c)-(r, c+1)-(r+1, c+1) and
-// (r+1, c+1)-(r+1, c)-(r, c), with r+1 and c+1 the next lines.
-template <std::size_t LineCount>
-std::vector<uint32_t> buildGridIndices(const std::array<uint32_t, LineCount>& lines)
-{
-    constexpr std::size_t kCells = (LineCount - 1) * (LineCount - 1);
-    std::vector<uint32_t> indices;
-    indices.reserve(kPatchCount * kCells * 6);
-    for (uint32_t p = 0; p < kPatchCount; ++p) {
-        for (std::size_t r = 0; r + 1 < LineCount; ++r) {
-            for (std::size_t c = 0; c + 1 < LineCount; ++c) {
-                const auto at = [p](uint32_t row, uint32_t column) { return kVerticesPerPatch * p + kGridSize * row + column; };
-                const uint32_t r0 = lines[r], r1 = lines[r + 1], c0 = lines[c], c1 = lines[c + 1];
-                for (uint32_t index : {at(r0, c0), at(r0, c1), at(r1, c1), at(r1, c1), at(r1, c0), at(r0, c0)}) {
-                    indices.push_back(index);
-                }
-            }
-        }
-    }
-    return indices;
-}
-
-std::array<uint32_t, kGridSize> allGridLines()
-{
-    std::array<uint32_t, kGridSize> lines{};
-    for (uint32_t i = 0; i < kGridSize; ++i) {
-        lines[i] = i;
-    }
-    return lines;
-}
-
-std::vector<uint32_t> buildSurfaceIndices()
-{
-    return buildGridIndices(allGridLines());
-}
-
-Vertex bottomCentre(const std::vector<Vertex>& surfaceVertices)
-{
-    std::array<float, 3> pos{0.0f, 0.0f, 0.0f};
-    std::array<float, 3> color{0.0f, 0.0f, 0.0f};
-    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
-        for (uint32_t c = 0; c < kGridSize; ++c) {
-            const Vertex& vertex = surfaceVertices[bottomRowStart(q) + c];
-            for (std::size_t k = 0; k < 3; ++k) {
-                pos[k] += vertex.pos[k];
-                color[k] += vertex.color[k];
-            }
-        }
-    }
-    const float count = static_cast<float>(kBottomRowVertexCount);
-    for (std::size_t k = 0; k < 3; ++k) {
-        pos[k] /= count;
-        color[k] /= count;
-    }
-    return Vertex{pos, color, {0.0f, 0.0f}};
-}
-
-// Each inner vertex X of a bottom row adds the triangles over both of its segments, so inner
-// segments are covered twice and the first and last segment of each patch once.
-void appendBottomFan(std::vector<Vertex>& surfaceVertices, std::vector<uint32_t>& surfaceIndices)
-{
-    surfaceVertices.push_back(bottomCentre(surfaceVertices));
-    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
-        const uint32_t rowStart = bottomRowStart(q);
-        for (uint32_t x = rowStart + 1; x < rowStart + kGridSize - 1; ++x) {
-            for (uint32_t index : {x - 1, x, kBottomCentreIndex, kBottomCentreIndex, x, x + 1}) {
-                surfaceIndices.push_back(index);
-            }
-        }
-    }
-}
+const std::vector<uint32_t> kLighterGridLines{0, 4, 8, 12, 16, kGridSize - 1};
 
 void colourControlNet(std::vector<Vertex>& controlVertices)
 {
@@ -126,7 +48,10 @@ std::vector<uint32_t> buildControlNetIndices()
 
 } // namespace
 
-void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>* patchPoints)
+namespace {
+
+// The generation; the points the surface was evaluated from are copied out only when asked for.
+void generate(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>* patchPoints)
 {
     // One shared reference for the whole generation.
     const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
@@ -144,11 +69,11 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::v
         reportContinuity(properties->verifyClass.load(), controlPoints, patchIndices);
     }
 
-    std::vector<Vertex> evaluatedPoints;
+    std::vector<uint32_t> surfaceIndices = SurfaceSampling::gridIndices(SurfaceSampling::allLines(kGridSize), kGridSize);
+    std::vector<Vertex> evaluatedFrom;
     if (patchPoints != nullptr) {
-        evaluatedPoints = controlVertices;
+        evaluatedFrom = controlVertices;
     }
-    std::vector<uint32_t> surfaceIndices = buildSurfaceIndices();
     std::vector<uint32_t> controlNetIndices;
     if (properties->showControlPoints.load()) {
         colourControlNet(controlVertices);
@@ -156,8 +81,7 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::v
     } else {
         controlVertices.clear();
     }
-    surfaceIndices.reserve(kPatchTriangleIndexCount + kBottomFanIndexCount);
-    appendBottomFan(surfaceVertices, surfaceIndices);
+    SurfaceSampling::closeBottom(surfaceVertices, surfaceIndices, kGridSize);
 
     // Replaced only now, so that a failure above leaves the previous mesh in place.
     vertexLists[kControlNetList] = std::move(controlVertices);
@@ -165,19 +89,32 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::v
     vertexLists[kSurfaceList] = std::move(surfaceVertices);
     indexLists[kSurfaceList] = std::move(surfaceIndices);
     if (patchPoints != nullptr) {
-        *patchPoints = std::move(evaluatedPoints);
+        *patchPoints = std::move(evaluatedFrom);
     }
+}
+
+} // namespace
+
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
+{
+    generate(vertexLists, indexLists, nullptr);
+}
+
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints)
+{
+    generate(vertexLists, indexLists, &patchPoints);
 }
 
 std::vector<uint32_t> buildLighterSurfaceIndices()
 {
-    std::vector<uint32_t> indices = buildGridIndices(kLighterGridLines);
+    std::vector<uint32_t> indices = SurfaceSampling::gridIndices(kLighterGridLines, kGridSize);
     // The bottom closes on the kept columns of the bottom row, so its rim is exactly the patches' edge.
-    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
-        const uint32_t rowStart = bottomRowStart(q);
+    const uint32_t centre = SurfaceSampling::bottomCentreIndex(kGridSize);
+    for (uint32_t q = SurfaceSampling::kBottomFirstPatch; q < SurfaceSampling::kBottomPatchEnd; ++q) {
+        const uint32_t rowStart = SurfaceSampling::bottomRowStart(q, kGridSize);
         for (std::size_t i = 0; i + 1 < kLighterGridLines.size(); ++i) {
             const uint32_t from = rowStart + kLighterGridLines[i], to = rowStart + kLighterGridLines[i + 1];
-            for (uint32_t index : {from, to, kBottomCentreIndex}) {
+            for (uint32_t index : {from, to, centre}) {
                 indices.push_back(index);
             }
         }

@@ -6,10 +6,10 @@
 // list 0 the surface (11,201 vertices, 61,080 triangle indices), list 1 the control net
 // (448 vertices, 868 strip indices) or empty when the control points are hidden. Prints the
 // generation's console lines. On an exception the lists keep their previous contents.
-// patchPoints, when given, receives the 448 control points the patches were evaluated from
-// (16 per patch, in table order), whether or not the net is shown.
-void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists,
-                        std::vector<Vertex>* patchPoints = nullptr);
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists);
+// The same, and hands out the 448 control points the surface was evaluated from (16 per patch, in
+// patchIndices order; the control net's points before colouring), whether the net is shown or not.
+void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints);
 
 // The lighter surface drawn while the view moves, over the same vertices: every fourth grid line
 // of each patch and its last one (5 x 5 cells instead of 19 x 19), and a bottom fan through the

@@ -1,5 +1,6 @@
 #include "model/Tessellation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -17,10 +18,10 @@ int factorial(int n)
     return product;
 }
 
-// Grid parameter k / 19, divided in double and rounded to float.
-float gridParameter(uint32_t k)
+// Grid parameter k / (gridSize - 1), divided in double and rounded to float.
+float gridParameter(uint32_t k, uint32_t gridSize)
 {
-    return static_cast<float>(static_cast<double>(k) / static_cast<double>(kGridSize - 1));
+    return static_cast<float>(static_cast<double>(k) / static_cast<double>(gridSize - 1));
 }
 
 void checkTessellationArguments(uint32_t first, uint32_t last, const std::vector<Vertex>& surfaceVertices,
@@ -38,60 +39,89 @@ void checkTessellationArguments(uint32_t first, uint32_t last, const std::vector
     }
 }
 
-// weights[i][k] = B(i, k / 19): the same values every vertex would compute, computed once.
-using BernsteinTable = std::array<std::array<float, kGridSize>, kDegree + 1>;
+// weights[i][k] = B(i, k / (gridSize - 1)): the same values every vertex would compute, computed once.
+using BernsteinTable = std::array<std::vector<float>, kDegree + 1>;
 
 // One coordinate axis per array, one control point per element, so the row loop vectorises.
 using PatchPoints = std::array<std::array<float, kPointsPerPatch>, 3>;
 
-// Positions of one grid row, one axis per array, one grid column per element.
-using GridRow = std::array<std::array<float, kGridSize>, 3>;
+// Positions of one grid row, one axis per array, one grid column per element. A local array of
+// the largest row rather than heap memory: the compiler then knows it aliases no weight, and the
+// row loop vectorises.
+using GridRow = std::array<std::array<float, kLargestGridSize>, 3>;
 
-BernsteinTable makeBernsteinTable()
+BernsteinTable makeBernsteinTable(uint32_t gridSize)
 {
-    BernsteinTable table{};
+    if (gridSize < kSmallestGridSize || gridSize > kLargestGridSize) {
+        throw std::invalid_argument("samplePatches: grid size out of range");
+    }
+    BernsteinTable table;
     for (int i = 0; i <= kDegree; ++i) {
-        for (uint32_t k = 0; k < kGridSize; ++k) {
-            table[i][k] = bernstein(i, gridParameter(k));
+        table[i].resize(gridSize);
+        for (uint32_t k = 0; k < gridSize; ++k) {
+            table[i][k] = bernstein(i, gridParameter(k, gridSize));
         }
     }
     return table;
+}
+
+PatchPoints positionsByAxis(const Vertex* patchPoints)
+{
+    PatchPoints points{};
+    for (std::size_t k = 0; k < kPointsPerPatch; ++k) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            points[axis][k] = patchPoints[k].pos[axis];
+        }
+    }
+    return points;
 }
 
 // Copies the patch's control points into controlVertices and returns their positions by axis.
 PatchPoints gatherPatchPoints(uint32_t patch, std::vector<Vertex>& controlVertices,
                               const std::vector<Vertex>& controlPoints, const PatchIndexTable& patchIndices)
 {
-    PatchPoints points{};
     for (std::size_t k = 0; k < kPointsPerPatch; ++k) {
-        const Vertex& point = controlPoints[patchIndices[kPointsPerPatch * patch + k] - 1];
-        controlVertices[kPointsPerPatch * patch + k] = point;
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            points[axis][k] = point.pos[axis];
-        }
+        controlVertices[kPointsPerPatch * patch + k] = controlPoints[patchIndices[kPointsPerPatch * patch + k] - 1];
     }
-    return points;
+    return positionsByAxis(&controlVertices[kPointsPerPatch * patch]);
 }
 
 // Every vertex of row r sums w * P[4i + j] over i = 0..3 and inside it j = 0..3, with
 // w = B(j, t) * B(i, s): the order of the float operations of a vertex is fixed, only the
 // vertices of the row are worked on side by side.
-GridRow evaluateGridRow(const BernsteinTable& weights, uint32_t r, const PatchPoints& points)
+void evaluateGridRow(const BernsteinTable& weights, uint32_t r, const PatchPoints& points, GridRow& row)
 {
-    GridRow row{};
+    const std::size_t gridSize = weights[0].size();
+    for (std::array<float, kLargestGridSize>& axis : row) {
+        std::fill_n(axis.begin(), gridSize, 0.0f);
+    }
     for (int i = 0; i <= kDegree; ++i) {
         const float rowWeight = weights[i][r];
         for (int j = 0; j <= kDegree; ++j) {
             const std::size_t k = 4 * i + j;
-            for (uint32_t c = 0; c < kGridSize; ++c) {
-                const float w = weights[j][c] * rowWeight;
+            const float* const columnWeights = weights[j].data();
+            for (std::size_t c = 0; c < gridSize; ++c) {
+                const float w = columnWeights[c] * rowWeight;
                 row[0][c] += w * points[0][k];
                 row[1][c] += w * points[1][k];
                 row[2][c] += w * points[2][k];
             }
         }
     }
-    return row;
+}
+
+// The patch's grid, row after row, into gridSize x gridSize vertices from `out` on.
+void evaluatePatch(const BernsteinTable& weights, const PatchPoints& points, uint32_t patch, Vertex* out)
+{
+    const auto gridSize = static_cast<uint32_t>(weights[0].size());
+    const std::array<float, 3> color{patchShade(patch), patchShade(patch), kPatchBlue};
+    GridRow row;
+    for (uint32_t r = 0; r < gridSize; ++r, out += gridSize) {
+        evaluateGridRow(weights, r, points, row);
+        for (uint32_t c = 0; c < gridSize; ++c) {
+            out[c] = Vertex{{row[0][c], row[1][c], row[2][c]}, color, {0.0f, 0.0f}};
+        }
+    }
 }
 
 } // namespace
@@ -113,17 +143,24 @@ void tessellatePatches(uint32_t first, uint32_t last, std::vector<Vertex>& surfa
                        const PatchIndexTable& patchIndices)
 {
     checkTessellationArguments(first, last, surfaceVertices, controlVertices, controlPoints);
-    static const BernsteinTable weights = makeBernsteinTable();
+    static const BernsteinTable weights = makeBernsteinTable(kGridSize);
 
     for (uint32_t p = first; p < last; ++p) {
         const PatchPoints points = gatherPatchPoints(p, controlVertices, controlPoints, patchIndices);
-        const std::array<float, 3> color{patchShade(p), patchShade(p), kPatchBlue};
-        for (uint32_t r = 0; r < kGridSize; ++r) {
-            const GridRow row = evaluateGridRow(weights, r, points);
-            Vertex* const out = &surfaceVertices[kVerticesPerPatch * p + kGridSize * r];
-            for (uint32_t c = 0; c < kGridSize; ++c) {
-                out[c] = Vertex{{row[0][c], row[1][c], row[2][c]}, color, {0.0f, 0.0f}};
-            }
-        }
+        evaluatePatch(weights, points, p, &surfaceVertices[kVerticesPerPatch * p]);
     }
+}
+
+std::vector<Vertex> samplePatches(const std::vector<Vertex>& patchPoints, uint32_t gridSize)
+{
+    if (patchPoints.size() != kControlVertexCount) {
+        throw std::invalid_argument("samplePatches: needs the 448 patch points");
+    }
+    const BernsteinTable weights = makeBernsteinTable(gridSize);
+    const std::size_t perPatch = std::size_t{gridSize} * gridSize;
+    std::vector<Vertex> vertices(kPatchCount * perPatch);
+    for (uint32_t p = 0; p < kPatchCount; ++p) {
+        evaluatePatch(weights, positionsByAxis(&patchPoints[kPointsPerPatch * p]), p, &vertices[perPatch * p]);
+    }
+    return vertices;
 }

@@ -1,7 +1,7 @@
 #include "render/Renderer.h"
 
 #include "export/ColladaExporter.h"
-#include "export/MeshExporter.h"
+#include "export/TeapotExporter.h"
 #include "model/StreamTee.h"
 #include "model/TeapotMeshGenerator.h"
 #include "render/FrameCapture.h"
@@ -107,10 +107,9 @@ void Renderer::rebuildGeometry()
 
 void Renderer::createGeometry()
 {
-    std::vector<Vertex> patchPoints;
     {
         const StreamTee console(std::cout);
-        generateTeapotMesh(buffers->vertexLists, buffers->indexLists, &patchPoints);
+        generateTeapotMesh(buffers->vertexLists, buffers->indexLists, patchPoints);
         generationLines = console.text();
     }
     analysis = SurfaceAnalysis::analyse(patchPoints);
@@ -124,7 +123,7 @@ void Renderer::exportCollada()
     ColladaExporter::exportMesh(buffers->vertexLists[kSurfaceList], buffers->indexLists[kSurfaceList], kExportPath);
 }
 
-void Renderer::exportSurface(const ExportFormat& format, const std::string& path)
+void Renderer::exportSurface(const ExportFormat& format, const std::string& path, uint32_t density)
 {
-    MeshExporter::exportMesh(buffers->vertexLists[kSurfaceList], buffers->indexLists[kSurfaceList], format, path);
+    TeapotExporter::exportTo(patchPoints, format, density, path);
 }

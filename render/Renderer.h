@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/SurfaceAnalysis.h"
+#include "model/Vertex.h"
 #include "render/SurfaceMode.h"
 
 struct ExportFormat;
@@ -46,8 +48,9 @@ public:
     // reason when the file could not be written, leaving the previous file as it was.
     void exportCollada();
 
-    // Writes the current surface mesh to `path` in the format, with the same guarantees.
-    void exportSurface(const ExportFormat& format, const std::string& path);
+    // Writes the current surface to `path` in the format, with the same guarantees: a mesh
+    // format sampled at `density` along each patch edge, STEP and IGES as the exact patches.
+    void exportSurface(const ExportFormat& format, const std::string& path, uint32_t density);
 
     // The stages live as long as the process: Vulkan objects are never torn down at exit.
     VulkanDevice* device;
@@ -75,4 +78,6 @@ public:
     SurfaceAnalysis analysis;
     // How the surface is coloured: a view setting, kept through rebuilds.
     SurfaceMode surfaceMode = SurfaceMode::Lit;
+    // The control points the last generation's surface was evaluated from, 16 per patch.
+    std::vector<Vertex> patchPoints;
 };

@@ -1,15 +1,18 @@
 // teapotgen: runs one generation of the teapot mesh from a properties file (or the defaults),
 // prints exactly the generator's console lines, optionally dumps the four mesh lists and
-// optionally exports the surface in the format of the export file's extension and writes the
-// exact surface analysis (every sample's normal and curvatures, or the seams) as CSV.
+// optionally exports the surface in the format of the export file's extension (a mesh format at
+// --density samples along each patch edge, 20 unless given) and writes the exact surface
+// analysis (every sample's normal and curvatures, or the seams) as CSV.
 //
-//   teapotgen [--properties FILE] [--dump DIR] [--export FILE] [--analysis FILE.csv] [--seams FILE.csv]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]] [--analysis FILE.csv]
+//             [--seams FILE.csv]
 //   teapotgen --help | --version
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
 // 1 the generator failed (its text on standard error), 3 an export or CSV file could not be
 // written (the reason on standard error; no file, and a previous one untouched).
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -17,11 +20,13 @@
 
 #include "export/ExportFormat.h"
 #include "export/FileReplacer.h"
-#include "export/MeshExporter.h"
+#include "export/TeapotExporter.h"
 #include "model/DesignFile.h"
+#include "model/SurfaceSampling.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/SurfaceAnalysis.h"
 #include "model/TeapotProperties.h"
+#include "model/Tessellation.h"
 #include "tools/AnalysisCsv.h"
 #include "tools/InputError.h"
 #include "tools/MeshDump.h"
@@ -33,8 +38,8 @@ namespace {
 constexpr int kExitGeneratorFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitExportFailed = 3;
-constexpr const char* kUsage =
-    "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE] [--analysis FILE.csv] [--seams FILE.csv]";
+constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]] "
+                                "[--analysis FILE.csv] [--seams FILE.csv]";
 constexpr const char* kHelpOption = "--help";
 constexpr const char* kVersionOption = "--version";
 
@@ -46,6 +51,7 @@ struct Options {
     std::optional<std::string> exportPath;
     std::optional<std::string> analysisPath;
     std::optional<std::string> seamsPath;
+    std::optional<std::string> density;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -68,6 +74,8 @@ Options parseOptions(int argc, char** argv)
             target = &options.analysisPath;
         } else if (option == "--seams") {
             target = &options.seamsPath;
+        } else if (option == "--density") {
+            target = &options.density;
         } else {
             throw InputError("unknown argument '" + option + "'; " + kUsage);
         }
@@ -93,6 +101,9 @@ const ExportFormat* exportFormatOf(const std::optional<std::string>& path)
         std::string known;
         for (const ExportFormat* f = ExportFormat::begin(); f != ExportFormat::end(); ++f) {
             known += std::string(known.empty() ? "" : ", ") + "." + f->extension;
+            if (f->otherExtension != nullptr) {
+                known += std::string(", .") + f->otherExtension;
+            }
         }
         throw InputError(*path + ": unknown export format; the file name must end in one of " + known);
     }
@@ -135,6 +146,30 @@ void writeAnalysisFiles(const Options& options, const std::vector<Vertex>& patch
     if (options.seamsPath) {
         write(*options.seamsPath, AnalysisCsv::seams(analysis.seams));
     }
+// The samples along each patch edge of a mesh export: a whole number in range, given only for a
+// mesh format.
+uint32_t exportDensityOf(const Options& options, const ExportFormat* format)
+{
+    if (!options.density) {
+        return kGridSize;
+    }
+    if (format == nullptr) {
+        throw InputError(std::string("--density needs --export; ") + kUsage);
+    }
+    if (format->content != ExportContent::Mesh) {
+        throw InputError(std::string("--density does not apply to .") + format->extension +
+                         ", which carries the exact surfaces");
+    }
+    const std::string& text = *options.density;
+    const std::string range = std::to_string(SurfaceSampling::kMinDensity) + " to " +
+                              std::to_string(SurfaceSampling::kMaxDensity);
+    const bool digitsOnly = !text.empty() && text.size() <= 3 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long density = digitsOnly ? std::stoul(text) : 0;
+    if (density < SurfaceSampling::kMinDensity || density > SurfaceSampling::kMaxDensity) {
+        throw InputError("--density must be a whole number from " + range + ", not '" + text + "'");
+    }
+    return static_cast<uint32_t>(density);
 }
 
 } // namespace
@@ -148,6 +183,7 @@ int main(int argc, char** argv)
             return 0;
         }
         const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
+        const uint32_t density = exportDensityOf(options, exportFormat);
         if (options.propertiesPath) {
             TeapotProperties record;
             try {
@@ -165,7 +201,7 @@ int main(int argc, char** argv)
         IndexLists indexLists;
         std::vector<Vertex> patchPoints;
         try {
-            generateTeapotMesh(vertexLists, indexLists, &patchPoints);
+            generateTeapotMesh(vertexLists, indexLists, patchPoints);
         } catch (const std::exception& error) {
             std::cerr << error.what() << std::endl;
             return kExitGeneratorFailed;
@@ -176,8 +212,7 @@ int main(int argc, char** argv)
         }
         if (exportFormat != nullptr) {
             try {
-                MeshExporter::exportMesh(vertexLists[kSurfaceList], indexLists[kSurfaceList], *exportFormat,
-                                         *options.exportPath);
+                TeapotExporter::exportTo(patchPoints, *exportFormat, density, *options.exportPath);
             } catch (const std::runtime_error& error) {
                 std::cerr << "teapotgen: " << *options.exportPath << " not written: " << error.what() << std::endl;
                 return kExitExportFailed;

@@ -66,6 +66,7 @@ TEST_F(ExportAsChoice, AnswerIsRememberedAcrossRuns)
         {"models/Teapot", "glb", "models/Teapot.glb", "glb"},
         {"models/Teapot.stl", "glb", "models/Teapot.stl", "stl"},
         {"Teapot.Obj", "ply", "Teapot.Obj", "obj"},
+        {"models/Teapot.stp", "glb", "models/Teapot.stp", "step"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -102,10 +103,12 @@ TEST(ExportAsFilters, OneFilterPerFormatInTheFormatsOrder)
     ASSERT_EQ(parts.size(), 2 * ExportFormat::count());
     for (std::size_t i = 0; i < ExportFormat::count(); ++i) {
         const ExportFormat& format = *ExportFormat::at(i);
-        EXPECT_EQ(parts[2 * i], wxString::Format("%s (*.%s)", format.description, format.extension));
-        EXPECT_EQ(parts[2 * i + 1], wxString::Format("*.%s", format.extension));
+        EXPECT_EQ(parts[2 * i], wxString::Format("%s (%s)", format.description, format.patterns()));
+        EXPECT_EQ(parts[2 * i + 1], wxString(format.patterns()));
     }
     EXPECT_EQ(parts[0], "COLLADA (*.dae)");
+    EXPECT_NE(parts.Index("STEP (*.step;*.stp)"), wxNOT_FOUND);
+    EXPECT_NE(parts.Index("IGES (*.igs;*.iges)"), wxNOT_FOUND);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "export/ColladaExporter.h"
 #include "export/ExportFormat.h"
 #include "export/MeshExporter.h"
+#include "export/TeapotExporter.h"
 #include "model/TeapotMeshGenerator.h"
+#include "model/Tessellation.h"
 #include "tests/support/TextFile.h"
 
 #include <assimp/Importer.hpp>
@@ -65,7 +67,7 @@ class ColladaFile : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        generateTeapotMesh(vertexLists, indexLists);
+        generateTeapotMesh(vertexLists, indexLists, patchPoints);
     }
 
     void SetUp() override
@@ -91,11 +93,13 @@ protected:
 
     static VertexLists vertexLists;
     static IndexLists indexLists;
+    static std::vector<Vertex> patchPoints;
     fs::path folder;
 };
 
 VertexLists ColladaFile::vertexLists;
 IndexLists ColladaFile::indexLists;
+std::vector<Vertex> ColladaFile::patchPoints;
 
 TEST_F(ColladaFile, DefaultTeapotReadsBackAsItsSurfaceSoup)
 {
@@ -334,7 +338,7 @@ protected:
         if (save || format == nullptr) {
             exportSurface(path);
         } else {
-            MeshExporter::exportMesh(surfaceVertices(), surfaceIndices(), *format, path.string());
+            TeapotExporter::exportTo(patchPoints, *format, kGridSize, path.string());
         }
     }
 
@@ -461,7 +465,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const fs::path& folder) { fs::create_directory(folder / "Teapot.gltf"); }, asAnyUser,
                      "Cannot replace", false},
         FailureCase {"ExportPlyDiskFullHalfWay", "Teapot.ply", asIs, withSmallFileLimit,
-                     "Cannot write the file: File too large", false}),
+                     "Cannot write the file: File too large", false},
+        // The exact surfaces go through the same safe write.
+        FailureCase {"ExportStepDiskFullHalfWay", "Teapot.step", asIs, withSmallFileLimit,
+                     "Cannot write the file: File too large", false},
+        FailureCase {"ExportIgesToReadOnlyFolder", "Teapot.igs", readOnly, asLesserUser,
+                     "Cannot create a file in the folder", false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

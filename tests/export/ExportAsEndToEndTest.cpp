@@ -29,6 +29,15 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
+std::size_t occurrences(const std::string& text, const std::string& word)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) {
+        ++count;
+    }
+    return count;
+}
+
 class ExportAsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,6 +107,26 @@ TEST_F(ExportAsEndToEnd, TypedNameIsWrittenAndItsFolderAndFormatAreOfferedNextTi
     EXPECT_TRUE(confirmed) << "no box followed the export";
     EXPECT_EQ(second.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + offered + "\""});
     EXPECT_EQ(facesIn(offered), kDefaultTeapotFaces);
+    fs::remove_all(folder);
+}
+
+// STEP from the program: the exact patches of the shown design, each a face on a B-spline
+// surface (OpenCASCADE reads such files back in the export's own tests).
+TEST_F(ExportAsEndToEnd, StepIsWrittenWithOneSurfacePerPatch)
+{
+    ProgramRun::Result run;
+    bool confirmed = false;
+    const std::string folder = exportAs({"key ctrl+a", "type --delay 80 Mine.step", "key Return"}, run, confirmed);
+    ASSERT_FALSE(folder.empty()) << "the main window never came up";
+    const std::string chosen = folder + "/Mine.step";
+    EXPECT_TRUE(confirmed) << "no box followed the export";
+    EXPECT_EQ(run.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + chosen + "\""});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    const std::string text = readText(chosen);
+    EXPECT_EQ(text.rfind("ISO-10303-21;", 0), 0u);
+    EXPECT_EQ(occurrences(text, "= ADVANCED_FACE("), 28u);
+    EXPECT_EQ(occurrences(text, "B_SPLINE_SURFACE_WITH_KNOTS"), 28u);
+    EXPECT_NE(text.find("SI_UNIT(.MILLI.,.METRE.)"), std::string::npos);
     fs::remove_all(folder);
 }
 

@@ -27,6 +27,10 @@ TEST(ExportFormat, TypedExtensionOrFilterDecides)
         {"/home/a/my.teapot", "ply", "ply", "/home/a/my.teapot.ply"},
         {"/home/a.obj/Teapot", "dae", "dae", "/home/a.obj/Teapot.dae"},
         {"/home/a/.obj", "dae", "dae", "/home/a/.obj.dae"},
+        {"/home/a/Teapot", "step", "step", "/home/a/Teapot.step"},
+        {"/home/a/Teapot.STP", "glb", "step", "/home/a/Teapot.STP"},
+        {"/home/a/Teapot.iges", "step", "igs", "/home/a/Teapot.iges"},
+        {"/home/a/Teapot.igs.bak", "igs", "igs", "/home/a/Teapot.igs.bak.igs"},
     };
     for (const ChoiceCase& c : cases) {
         const ExportFormat* filter = ExportFormat::forPath(std::string("x.") + c.filter);
@@ -39,13 +43,13 @@ TEST(ExportFormat, TypedExtensionOrFilterDecides)
 
 TEST(ExportFormat, UnknownOrMissingExtensionNamesNoFormat)
 {
-    for (const char* path : {"Teapot.fbx", "Teapot", "Teapot.", "dae", "Teapot.dae.tmp"}) {
+    for (const char* path : {"Teapot.fbx", "Teapot", "Teapot.", "dae", "Teapot.dae.tmp", "Teapot.st", "Teapot.ige"}) {
         EXPECT_EQ(ExportFormat::forPath(path), nullptr) << path;
     }
 }
 
 // The table is what a dialog's filters and the stored choice rely on: one format per extension,
-// found again by its position.
+// found again by its position; STEP and IGES by either of their two extensions.
 TEST(ExportFormat, EveryFormatIsFoundByItsExtensionAndPosition)
 {
     std::set<std::string> extensions;
@@ -53,8 +57,13 @@ TEST(ExportFormat, EveryFormatIsFoundByItsExtensionAndPosition)
         EXPECT_EQ(ExportFormat::forPath(std::string("Teapot.") + format->extension), format);
         EXPECT_EQ(ExportFormat::at(format->index()), format);
         extensions.insert(format->extension);
+        if (format->otherExtension != nullptr) {
+            EXPECT_EQ(ExportFormat::forPath(std::string("Teapot.") + format->otherExtension), format);
+            extensions.insert(format->otherExtension);
+        }
     }
-    EXPECT_EQ(extensions, (std::set<std::string> {"dae", "glb", "gltf", "obj", "ply", "stl"}));
+    EXPECT_EQ(extensions,
+              (std::set<std::string> {"dae", "glb", "gltf", "obj", "ply", "stl", "step", "stp", "igs", "iges"}));
     EXPECT_EQ(ExportFormat::at(ExportFormat::count()), nullptr);
 }
 

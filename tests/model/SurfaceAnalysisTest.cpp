@@ -40,7 +40,7 @@ SurfaceAnalysis analysisOf(const TeapotProperties& record)
     std::vector<Vertex> patchPoints;
     {
         const ConsoleCapture quiet;
-        generateTeapotMesh(vertexLists, indexLists, &patchPoints);
+        generateTeapotMesh(vertexLists, indexLists, patchPoints);
     }
     TeapotProperties::instance()->copyFrom(TeapotProperties{});
     return SurfaceAnalysis::analyse(patchPoints);

@@ -123,6 +123,15 @@ TEST_F(TeapotgenTest, BadInputIsRefusedWithOneLineAndNoDump)
         {"unreadable file", nullptr, "--properties missing.properties", "missing.properties: cannot be read"},
         {"unknown option", nullptr, "--colour red", "unknown argument '--colour'"},
         {"option without value", nullptr, "--properties", "--properties needs a value"},
+        {"density below range", nullptr, "--export $S/Teapot.glb --density 1", "from 2 to 100, not '1'"},
+        {"density above range", nullptr, "--export $S/Teapot.ply --density 101", "from 2 to 100, not '101'"},
+        {"density not a number", nullptr, "--export $S/Teapot.obj --density many", "from 2 to 100, not 'many'"},
+        {"density with a fraction", nullptr, "--export $S/Teapot.stl --density 7.5", "from 2 to 100, not '7.5'"},
+        {"density negative", nullptr, "--export $S/Teapot.dae --density -20", "from 2 to 100, not '-20'"},
+        {"density for STEP", nullptr, "--export $S/Teapot.step --density 20", "--density does not apply to .step"},
+        {"density for IGES", nullptr, "--export $S/Teapot.iges --density 20", "--density does not apply to .igs"},
+        {"density without export", nullptr, "--density 20", "--density needs --export"},
+        {"density without value", nullptr, "--export $S/Teapot.glb --density", "--density needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +139,10 @@ TEST_F(TeapotgenTest, BadInputIsRefusedWithOneLineAndNoDump)
         if (c.fileText != nullptr) {
             const std::string file = writeProperties("bad.properties", c.fileText).string();
             arguments.replace(arguments.find("$F"), 2, "'" + file + "'");
+        }
+        const std::size_t scratchAt = arguments.find("$S");
+        if (scratchAt != std::string::npos) {
+            arguments.replace(scratchAt, 2, scratch.string());
         }
         const fs::path dump = scratch / "dump";
         // The dump option goes first so that a missing value in the case's own options stays last.
@@ -139,6 +152,9 @@ TEST_F(TeapotgenTest, BadInputIsRefusedWithOneLineAndNoDump)
         EXPECT_NE(result.err.find(c.expectedError), std::string::npos) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_FALSE(fs::exists(dump) && !fs::is_empty(dump));
+        for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
+            EXPECT_NE(entry.path().stem(), "Teapot") << "written: " << entry.path();
+        }
     }
 }
 
@@ -230,25 +246,47 @@ TEST_F(TeapotgenTest, DumpRoundTrip)
     }
 }
 
-// The extension names the format, in any letter case; the console lines stay those of the run.
+// The extension names the format, in any letter case, and --density the samples of a mesh; the
+// console lines stay those of the run. STEP and IGES carry the exact patches (read back by the
+// export's own tests); here only their files' kind is checked.
 TEST_F(TeapotgenTest, ExportWritesTheSurfaceInTheFormatOfTheExtension)
 {
+    struct Case {
+        const char* name;
+        const char* density; // the --density argument, or null for none
+        unsigned int faces;  // of a mesh format
+        const char* mark;    // in the text of a CAD format, at markAt
+        std::size_t markAt;
+    };
+    const Case cases[] = {
+        {"Teapot.glb", nullptr, 20360, nullptr, 0},
+        {"Teapot.PLY", nullptr, 20360, nullptr, 0},
+        {"Teapot.ply", "2", 60, nullptr, 0},
+        {"Teapot.obj", "60", 28 * 2 * 59 * 59 + 4 * 2 * 58, nullptr, 0},
+        {"Teapot.stp", nullptr, 0, "ISO-10303-21;", 0},
+        {"Teapot.IGES", nullptr, 0, "S0000001", 72}, // the start section's first line
+    };
     const std::string console = run("").out;
-    for (const char* name : {"Teapot.glb", "Teapot.PLY"}) {
-        SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path folder = scratch / "out";
         fs::create_directory(folder);
-        const fs::path path = folder / name;
-        const RunResult result = run("--export '" + path.string() + "'");
+        const fs::path path = folder / c.name;
+        const std::string density = c.density != nullptr ? std::string(" --density ") + c.density : "";
+        const RunResult result = run("--export '" + path.string() + "'" + density);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, console);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path.string(), aiProcess_ValidateDataStructure);
-        ASSERT_NE(scene, nullptr) << importer.GetErrorString();
-        EXPECT_EQ(scene->mMeshes[0]->mNumFaces, 20360u);
+        if (c.mark != nullptr) {
+            EXPECT_EQ(readText(path).find(c.mark), c.markAt);
+        } else {
+            Assimp::Importer importer;
+            const aiScene* scene = importer.ReadFile(path.string(), aiProcess_ValidateDataStructure);
+            ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+            EXPECT_EQ(scene->mMeshes[0]->mNumFaces, c.faces);
+        }
         fs::remove_all(folder);
     }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <wx/panel.h>
+
+#include <cstdint>
+
+class wxSpinCtrl;
+
+// The Export As dialog's "Density" control: samples along each patch edge of a mesh export.
+class DensityControl : public wxPanel {
+public:
+    static constexpr const char* kLabel = "Density";
+
+    explicit DensityControl(wxWindow* parent);
+
+    uint32_t density() const;
+
+    // Made for the file dialog, which owns it (wxFileDialog::SetExtraControlCreator).
+    static wxWindow* create(wxWindow* parent);
+
+private:
+    wxSpinCtrl* spin;
+};

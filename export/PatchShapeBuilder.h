@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/Vertex.h"
+
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
+// The 28 patches as exact surfaces for CAD: each patch one face on a bicubic B-spline surface with
+// Bézier knots whose 4 x 4 poles are the patch's control points (row index along u, column index
+// along v), bounded by its four edges. Where two patches share a side (the same four control
+// points), their faces share one edge; sides that only coincide in space (the lid's lowest ring
+// on the rim) are sewn. A side whose points all coincide (the knob's top) is a degenerate edge.
+// The result is a compound of open shells, one per connected part, checked to be valid.
+class PatchShapeBuilder {
+public:
+    // Points closer than this are one point: sewing joins sides this close, and a side this short
+    // is degenerate. Far below the model's smallest feature and far above float rounding.
+    static constexpr double kTolerance = 1e-5;
+
+    // `patchPoints` holds the 448 control points, 16 per patch in patchIndices order. Throws
+    // std::runtime_error when the surfaces do not make a valid shape.
+    static TopoDS_Shape build(const std::vector<Vertex>& patchPoints);
+};

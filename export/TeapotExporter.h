@@ -1,0 +1,20 @@
+#pragma once
+
+#include "export/ExportFormat.h"
+#include "model/Vertex.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Exports one generation of the teapot in any format: the mesh formats get its surface sampled
+// at the chosen density, STEP and IGES its exact patches (there the density does not apply).
+class TeapotExporter {
+public:
+    // `patchPoints` holds the 448 control points the surface is evaluated from, 16 per patch in
+    // patchIndices order. Throws std::runtime_error with the reason when the file could not be
+    // written (the previous file, if any, is then untouched), std::invalid_argument for a
+    // density outside 2..100.
+    static void exportTo(const std::vector<Vertex>& patchPoints, const ExportFormat& format, uint32_t density,
+                         const std::string& path);
+};
