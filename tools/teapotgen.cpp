@@ -120,7 +120,8 @@ void answer(const std::string& question)
     std::cout << kUsage << "\n"
               << "       teapotgen --help | --version\n"
               << "Runs one generation of the teapot mesh (from the properties file, or the defaults), prints\n"
-              << "the generator's console lines, and optionally dumps the mesh lists, exports the surface\n"
+              << "the generator's console lines, and optionally dumps the mesh lists, exports the surface (a mesh\n"
+              << "at --density samples along each patch edge, or the exact patches as STEP or IGES)\n"
               << "or writes its exact analysis (every vertex's normal and curvatures, or the seams) as CSV.\n"
               << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 an export or CSV file was not written."
               << std::endl;
@@ -146,6 +147,8 @@ void writeAnalysisFiles(const Options& options, const std::vector<Vertex>& patch
     if (options.seamsPath) {
         write(*options.seamsPath, AnalysisCsv::seams(analysis.seams));
     }
+}
+
 // The samples along each patch edge of a mesh export: a whole number in range, given only for a
 // mesh format.
 uint32_t exportDensityOf(const Options& options, const ExportFormat* format)
