@@ -54,10 +54,10 @@ ReportWindow::ReportWindow(wxWindow* mainWindow)
     Bind(wxEVT_CLOSE_WINDOW, &ReportWindow::OnClose, this);
 }
 
-void ReportWindow::showRebuild(const Renderer& renderer)
+void ReportWindow::showRebuild(Renderer& renderer)
 {
     showLines(renderer.generationLines);
-    showSeams(renderer.analysis.seams);
+    showSeams(renderer.surfaceAnalysis().seams);
 }
 
 void ReportWindow::showSeams(const std::vector<Seam>& seams)

@@ -22,7 +22,7 @@ public:
     explicit ReportWindow(wxWindow* mainWindow);
 
     // Shows the console lines and the seams of the renderer's last rebuild.
-    void showRebuild(const Renderer& renderer);
+    void showRebuild(Renderer& renderer);
     // Replaces the text with the lines of one rebuild.
     void showLines(const std::string& lines);
     // Replaces the table's rows: one per seam, worst first.

@@ -61,11 +61,13 @@ void SurfaceMenu::followRebuild()
 
 void SurfaceMenu::showLegend()
 {
-    const Renderer& renderer = *wxGetApp().renderer;
+    Renderer& renderer = *wxGetApp().renderer;
     if (legend == nullptr) {
         legend = new CurvatureLegend(frame.canvas);
     }
-    const Curvature which =
-        renderer.surfaceMode == SurfaceMode::GaussianCurvature ? Curvature::Gaussian : Curvature::Mean;
-    legend->showScale(renderer.surfaceMode, renderer.analysis.scaleEnd(which));
+    const SurfaceMode mode = renderer.surfaceMode;
+    // Only a curvature map has a scale; the other modes leave the surface unanalysed.
+    const bool map = mode == SurfaceMode::MeanCurvature || mode == SurfaceMode::GaussianCurvature;
+    const Curvature which = mode == SurfaceMode::GaussianCurvature ? Curvature::Gaussian : Curvature::Mean;
+    legend->showScale(mode, map ? renderer.surfaceAnalysis().scaleEnd(which) : 0.0);
 }

@@ -181,6 +181,7 @@ void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode, bool lig
                 frame->showRebuildLines();
             }
         }
+        renderer.prepareShading();
         // The mouse's movement since the last frame, applied once however many events brought it.
         renderer.buffers->moveView(std::exchange(pendingView, ViewInput{}));
         renderer.buffers->updateTransforms(elapsedSeconds, directionCode);

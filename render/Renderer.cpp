@@ -112,10 +112,38 @@ void Renderer::createGeometry()
         generateTeapotMesh(buffers->vertexLists, buffers->indexLists, patchPoints);
         generationLines = console.text();
     }
-    analysis = SurfaceAnalysis::analyse(patchPoints);
-    buffers->shadingVertices = ShadingVertex::listOf(analysis);
+    analysis.reset();
+    shadingCurrent = false;
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();
+    if (surfaceMode != SurfaceMode::Lit) {
+        uploadShading();
+    }
+}
+
+const SurfaceAnalysis& Renderer::surfaceAnalysis()
+{
+    if (!analysis) {
+        analysis = SurfaceAnalysis::analyse(patchPoints);
+    }
+    return *analysis;
+}
+
+void Renderer::prepareShading()
+{
+    if (surfaceMode == SurfaceMode::Lit || shadingCurrent) {
+        return;
+    }
+    // The frames in flight may still read the shading vertices of an earlier surface.
+    commands->waitForFrames();
+    uploadShading();
+}
+
+void Renderer::uploadShading()
+{
+    buffers->shadingVertices = ShadingVertex::listOf(surfaceAnalysis());
+    buffers->createShadingBuffer();
+    shadingCurrent = true;
 }
 
 void Renderer::exportCollada()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
 
     // Waits for the frames in flight, regenerates the mesh and uploads it.
     void rebuildGeometry();
+    // The exact surface of the last mesh generation, analysed when first asked for: a Lit view
+    // does not pay for it on every edit.
+    const SurfaceAnalysis& surfaceAnalysis();
+    // Puts the shading vertices of the current surface on the device when the surface mode
+    // colours by them and they are not there yet; call before a frame is recorded.
+    void prepareShading();
 
     // The mesh and the vertex and index buffers made from it.
     void createGeometry();
@@ -74,10 +81,14 @@ public:
     RenderPanel* panel = nullptr;
     // The console lines of the last mesh generation, as standard output received them.
     std::string generationLines;
-    // The exact surface of the last mesh generation.
-    SurfaceAnalysis analysis;
     // How the surface is coloured: a view setting, kept through rebuilds.
     SurfaceMode surfaceMode = SurfaceMode::Lit;
     // The control points the last generation's surface was evaluated from, 16 per patch.
     std::vector<Vertex> patchPoints;
+
+private:
+    void uploadShading();
+
+    std::optional<SurfaceAnalysis> analysis;
+    bool shadingCurrent = false;
 };

@@ -207,6 +207,10 @@ void VulkanBuffers::createVertexBuffers()
 {
     uploadLists(vertexLists, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT, VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT, vertexBuffers,
                 vertexBufferMemory);
+}
+
+void VulkanBuffers::createShadingBuffer()
+{
     uploadList(shadingVertices, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT, VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT, shadingBuffer,
                shadingBufferMemory);
 }

@@ -21,8 +21,10 @@ public:
     explicit VulkanBuffers(Renderer* renderer);
 
     void createDescriptorSetLayout();
-    // The surface's and the net's vertices, and the surface's shading vertices.
+    // The surface's and the net's vertices.
     void createVertexBuffers();
+    // The surface's shading vertices, which only the analysis modes read.
+    void createShadingBuffer();
     void createIndexBuffers();
     // A persistently mapped uniform block per frame in flight.
     void createUniformBuffers();

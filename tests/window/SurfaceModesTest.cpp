@@ -122,17 +122,18 @@ protected:
 
     // The share of surface samples turned to the eye, strongly coloured, whose pixel leans the way
     // the sign of their curvature says.
-    double agreementWithSigns(const Picture& map, Curvature which, const std::vector<bool>& teapot) const
+    double agreementWithSigns(const Picture& map, Curvature which, const std::vector<bool>& teapot)
     {
-        const Renderer& renderer = shell.renderer;
+        Renderer& renderer = shell.renderer;
         const VulkanBuffers& buffers = *renderer.buffers;
         const UniformBlock block = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ,
                                                                 renderer.swapchain->swapChainExtent, buffers.eyeScale);
-        const double end = renderer.analysis.scaleEnd(which);
+        const double end = renderer.surfaceAnalysis().scaleEnd(which);
         int checked = 0;
         int agreed = 0;
-        for (std::size_t i = 0; i + 1 < renderer.analysis.samples.size(); ++i) {
-            const SurfaceSample& sample = renderer.analysis.samples[i];
+        const std::vector<SurfaceSample>& samples = renderer.surfaceAnalysis().samples;
+        for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+            const SurfaceSample& sample = samples[i];
             const double value = which == Curvature::Mean ? sample.mean : sample.gaussian;
             if (sample.degenerate || std::abs(value) < 0.5 * end) {
                 continue;
@@ -229,7 +230,7 @@ TEST_F(SurfaceModesTest, EachModeGivesItsColours)
         ASSERT_NE(frame->surfaceMenu->legend, nullptr);
         EXPECT_TRUE(frame->surfaceMenu->legend->IsShown());
         char end[32];
-        std::snprintf(end, sizeof(end), "%+.3g", shell.renderer.analysis.scaleEnd(which));
+        std::snprintf(end, sizeof(end), "%+.3g", shell.renderer.surfaceAnalysis().scaleEnd(which));
         EXPECT_EQ(frame->surfaceMenu->legend->highText, end);
         // On screen, over the view: both ends of the scale.
         const CurvatureLegend& legend = *frame->surfaceMenu->legend;
@@ -266,7 +267,7 @@ TEST_F(SurfaceModesTest, ReportListsTheSeamsWorstFirst)
     frame->OnReport(event);
     ASSERT_NE(frame->report, nullptr);
     const wxListCtrl& table = *frame->report->seamTable;
-    ASSERT_EQ(static_cast<std::size_t>(table.GetItemCount()), shell.renderer.analysis.seams.size());
+    ASSERT_EQ(static_cast<std::size_t>(table.GetItemCount()), shell.renderer.surfaceAnalysis().seams.size());
     EXPECT_EQ(table.GetItemText(0, 2), "24");
     EXPECT_EQ(table.GetItemText(0, 5), "14.04");
     for (int row = 1; row < table.GetItemCount(); ++row) {
