@@ -1,4 +1,5 @@
 #include "app/ProcessHeap.h"
+#include "app/ShowableDesign.h"
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
 #include "model/DesignFile.h"
@@ -31,7 +32,7 @@ std::optional<std::string> startDesign(int argc, char** argv, TeapotProperties& 
         return std::string();
     }
     try {
-        DesignFile::read(argv[1], record, DesignFile::Checking::Strict);
+        ShowableDesign::read(argv[1], record);
     } catch (const DesignFile::Error& error) {
         std::cerr << "kettlewright: " << error.what() << std::endl;
         return std::nullopt;

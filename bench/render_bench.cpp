@@ -6,6 +6,7 @@
 #include "app/ProcessHeap.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/DesignDocument.h"
 #include "model/TeapotProperties.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
@@ -152,7 +153,8 @@ void BM_EditToFrame(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         properties->heightScale.store(1.0f + 0.01f * static_cast<float>(step++ % 10));
-        canvas.shapeChanged.store(true);
+        // As the handlers report an edit: the drawing, the title and the recovery copy follow.
+        harness.frame().document->changed();
         canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
         harness.renderer.commands->waitForFrames();
     }

@@ -39,11 +39,12 @@ public:
     // The mesh and the vertex and index buffers made from it.
     void createGeometry();
 
-    // Writes the current surface mesh to kExportPath as COLLADA; throws std::runtime_error with the
-    // reason when the file could not be written, leaving the previous file as it was.
+    // Writes the surface of the record as it is now to kExportPath as COLLADA; throws
+    // std::runtime_error with the reason when the file could not be written (or the surface is not
+    // finite), leaving the previous file as it was.
     void exportCollada();
 
-    // Writes the current surface mesh to `path` in the format, with the same guarantees.
+    // Writes the surface of the record as it is now to `path` in the format, with the same guarantees.
     void exportSurface(const ExportFormat& format, const std::string& path);
 
     // The stages live as long as the process: Vulkan objects are never torn down at exit.

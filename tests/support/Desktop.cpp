@@ -13,6 +13,7 @@ constexpr auto kPoll = std::chrono::milliseconds(200);
 constexpr auto kSettle = std::chrono::milliseconds(300);
 constexpr int kMenuAttempts = 3;
 constexpr auto kMenuPatience = std::chrono::seconds(10);
+constexpr const char* kUnsavedChangesTitle = "Unsaved Changes";
 
 } // namespace
 
@@ -71,9 +72,18 @@ bool Desktop::useMenu(const std::string& keys, const std::function<bool()>& show
     return shown();
 }
 
-bool Desktop::exitThroughFileMenu(const std::string& title)
+bool Desktop::exitThroughFileMenu(const std::string& title, bool discardChanges)
 {
-    return useMenu("key alt+f sleep 1 key Up sleep 0.5 key Return", [&] { return findWindow(title).empty(); });
+    const std::string keys = "key alt+f sleep 1 key Up sleep 0.5 key Return";
+    const auto gone = [&] { return findWindow(title).empty(); };
+    if (!discardChanges) {
+        return useMenu(keys, gone);
+    }
+    if (!useMenu(keys, [] { return !findWindow(kUnsavedChangesTitle).empty(); })) {
+        return false;
+    }
+    runCommand("xdotool key alt+w");
+    return eventually(gone);
 }
 
 std::vector<uint8_t> Desktop::grab(const wxRect& area)

@@ -5,6 +5,7 @@
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/ValidationLog.h"
 
 #include <wx/init.h>
 #include <wx/slider.h>
@@ -12,6 +13,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -23,6 +25,11 @@ constexpr int kDrawingPatienceMilliseconds = 20000;
 
 ShellHarness::ShellHarness() : renderer(validationLayers)
 {
+    // Recovery copies and the configuration of a folder of the shell's own: none of the person's
+    // or of another test is seen, and none is left where they would be.
+    for (const char* variable : {"XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
+        setenv(variable, makeTemporaryDirectory().c_str(), 1);
+    }
     application = new WxCustomApp();
     renderer.app = application;
     application->renderer = &renderer;
