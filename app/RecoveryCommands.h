@@ -27,6 +27,8 @@ public:
     void offerLeftOvers();
     // The program ends normally: its copy goes.
     void endNormally();
+    // Whether a change waits for its copy to be written.
+    bool writePending() const { return timer.IsRunning(); }
 
     RecoveryFiles files;
 

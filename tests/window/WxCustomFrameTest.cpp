@@ -1,5 +1,6 @@
 #include "app/DesignCommands.h"
 #include "app/NewTeapotDialog.h"
+#include "app/RecoveryCommands.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "model/DesignDocument.h"
@@ -9,6 +10,7 @@
 #include "tests/support/RecordFields.h"
 #include "tests/support/ShellHarness.h"
 #include "tests/support/TextFile.h"
+#include "tests/support/ValidationLog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -753,6 +755,28 @@ TEST_F(EditStepTest, OpenRecentListsTheLastEightDesignsKeepsThemAndDropsOneThatI
     menuCommand(wxID_FILE1 + 1);
     EXPECT_EQ(frame->GetTitle(), "d7.teapot - Kettlewright");
     EXPECT_EQ(recent.GetHistoryFile(0), paths[7]);
+}
+
+// A state folder that cannot be written is reported once, and editing goes on without copies.
+TEST(RecoveryCopies, AStateFolderThatCannotBeWrittenIsReportedOnceAndEditingGoesOn)
+{
+    ShellHarness shell;
+    const std::string blocked = makeTemporaryDirectory() + "/a-file";
+    std::ofstream(blocked) << "not a folder";
+    setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+    ASSERT_TRUE(shell.start());
+    std::vector<std::string> boxes;
+    DialogCloser::start([&](const std::string& title, const std::string&) { boxes.push_back(title); });
+    WxCustomFrame& frame = shell.frame();
+    constexpr int kPatience = 10000;
+    for (const int position : {12, 13, 14}) {
+        ShellHarness::moveSlider(frame.sliders.front(), position);
+        ASSERT_TRUE(frame.recovery->writePending());
+        ASSERT_TRUE(shell.runUntil([&] { return !frame.recovery->writePending() && boxes.size() == 1; }, kPatience));
+    }
+    EXPECT_EQ(boxes, std::vector<std::string> {RecoveryCommands::kReportTitle});
+    EXPECT_EQ(TeapotProperties::instance()->heightScale.load(), 1.4f);
+    EXPECT_EQ(frame.GetTitle(), "*Untitled - Kettlewright");
 }
 
 } // namespace
