@@ -110,19 +110,18 @@ void RecoveryCommands::offerLeftOvers()
 
 bool RecoveryCommands::offer(RecoveryFiles::LeftOver& leftOver)
 {
-    const std::string name = leftOver.designPath.empty() ? DesignDocument::kUntitledName : leftOver.designPath;
+    const RecoveryFiles::Copy copy = leftOver.copy;
+    const std::string name = copy.designPath.empty() ? DesignDocument::kUntitledName : copy.designPath;
     wxMessageDialog question(&frame, wxString::Format(kQuestion, fileText(name)), kQuestionTitle,
                              wxYES_NO | wxICON_QUESTION);
     question.SetExtendedMessage(kQuestionDetail);
     question.SetYesNoLabels("&Recover", "&Discard");
     switch (question.ShowModal()) {
     case wxID_YES: {
-        const std::string path = leftOver.designPath;
-        const std::shared_ptr<const TeapotProperties> design = leftOver.design;
         // Unsaved from now on, so that the adopted copy is kept while the record is replaced.
-        document.recoveredAs(path);
+        document.recoveredAs(copy.designPath);
         files.adopt(std::move(leftOver));
-        frame.replaceRecord(*design, false);
+        frame.replaceRecord(*copy.design, false);
         return true;
     }
     case wxID_NO:

@@ -144,7 +144,7 @@ std::string RecoveryFiles::format(const TeapotProperties& design, const std::str
     return text + DesignFile::format(design) + kEnd;
 }
 
-RecoveryFiles::LeftOver RecoveryFiles::parse(const std::string& text, const std::string& name, Lock lock)
+RecoveryFiles::Copy RecoveryFiles::parse(const std::string& text, const std::string& name)
 {
     if (!startsWith(text, kHead) || !endsWith(text, kEnd)) {
         throw DesignFile::Error(name + ": not a whole recovery copy");
@@ -159,7 +159,7 @@ RecoveryFiles::LeftOver RecoveryFiles::parse(const std::string& text, const std:
     std::istringstream stream(text);
     DesignFile::parse(stream, name, *design, DesignFile::Checking::Strict);
     ShowableDesign::check(*design, name);
-    return {"", designPath, std::move(design), std::move(lock)};
+    return {designPath, std::move(design)};
 }
 
 RecoveryFiles::RecoveryFiles(fs::path folder) : directory(std::move(folder)) {}
@@ -184,7 +184,8 @@ void RecoveryFiles::takePlace()
             return;
         }
     }
-    throw std::system_error(errno, std::generic_category(), "Cannot create a file in the folder \"" + directory.string() + "\"");
+    throw std::system_error(errno, std::generic_category(),
+                            "Cannot create a file in the folder \"" + directory.string() + "\"");
 }
 
 void RecoveryFiles::write(const TeapotProperties& design, const std::string& designPath)
@@ -264,9 +265,7 @@ std::vector<RecoveryFiles::LeftOver> RecoveryFiles::takeLeftOvers(std::vector<st
             if (!text) {
                 throw DesignFile::Error(name + ": cannot be read");
             }
-            LeftOver leftOver = parse(*text, name, std::move(*lock));
-            leftOver.stem = copy.stem;
-            leftOvers.push_back(std::move(leftOver));
+            leftOvers.push_back({copy.stem, parse(*text, name), std::move(*lock)});
         } catch (const DesignFile::Error& error) {
             putAside(copy.stem, error.what(), damaged);
         }

@@ -34,11 +34,16 @@ public:
         int descriptor = -1;
     };
 
-    // A design left by a program that no longer runs, held by this program while the object lives.
-    struct LeftOver {
-        std::string stem; // the file's name without its extension
+    // What a recovery copy holds.
+    struct Copy {
         std::string designPath; // the design's own file, empty when it had none
         std::shared_ptr<const TeapotProperties> design;
+    };
+
+    // A copy left by a program that no longer runs, held by this program while the object lives.
+    struct LeftOver {
+        std::string stem; // the file's name without its extension
+        Copy copy;
         Lock lock;
     };
 
@@ -50,7 +55,7 @@ public:
     static std::string format(const TeapotProperties& design, const std::string& designPath);
     // Reads such a text (`name` stands for it in messages); throws DesignFile::Error when it is
     // incomplete or holds a design the editor refuses.
-    static LeftOver parse(const std::string& text, const std::string& name, Lock lock);
+    static Copy parse(const std::string& text, const std::string& name);
 
     explicit RecoveryFiles(std::filesystem::path folder);
 

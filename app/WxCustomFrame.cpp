@@ -41,7 +41,6 @@ constexpr int kScrollStep = 5;
 // Scroll units (of kScrollStep pixels) the control panel moves per wheel notch over a slider.
 constexpr int kWheelScrollUnits = 10;
 
-
 struct ToggleSpec {
     int id;
     const char* label;

@@ -66,8 +66,8 @@ TEST_F(RecoveryFilesTest, OnlyCopiesOfProgramsNoLongerRunningAreTakenAndComeBack
     RecoveryFiles next(folder);
     std::vector<RecoveryFiles::LeftOver> leftOvers = next.takeLeftOvers(damaged);
     ASSERT_EQ(leftOvers.size(), 1u);
-    EXPECT_EQ(leftOvers[0].designPath, designPath);
-    EXPECT_EQ(DesignFile::format(*leftOvers[0].design), DesignFile::format(design));
+    EXPECT_EQ(leftOvers[0].copy.designPath, designPath);
+    EXPECT_EQ(DesignFile::format(*leftOvers[0].copy.design), DesignFile::format(design));
     EXPECT_TRUE(damaged.empty());
 
     // While this program holds it, no other takes it.
