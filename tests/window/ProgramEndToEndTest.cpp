@@ -49,6 +49,27 @@ WindowLayout layoutOfTheMainWindow(ShellHarness& shell)
     return layout;
 }
 
+// The recovery copies in the state folder: their names, and the text of the first one, if any.
+std::vector<std::string> recoveryFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string recoveryCopy(const std::string& folder)
+{
+    for (const std::string& name : recoveryFiles(folder)) {
+        if (std::filesystem::path(name).extension() == ".teapot") {
+            return readText(folder + "/" + name);
+        }
+    }
+    return "";
+}
+
 TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithCodeZero)
 {
     ShellHarness shell;
@@ -58,8 +79,11 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
     bool reshaped = false;
     bool turned = false;
     bool sliderStayed = false;
+    bool copyKept = false;
+    const std::string state = makeTemporaryDirectory();
     ProgramRun program;
     program.files = ProgramRun::allFiles();
+    program.environment = {"XDG_STATE_HOME=" + state};
     program.whileRunning = [&](const std::string&) {
         const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("Kettlewright"));
         const wxRect drawing(layout.drawing.GetPosition() + origin, layout.drawing.GetSize());
@@ -80,7 +104,9 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
         runCommand("xdotool keyup Right keyup ctrl");
         sliderStayed = Desktop::steadyGrab(heightRow) == rowBefore;
 
-        Desktop::exitThroughFileMenu("Kettlewright", true);
+        // The unsaved edit has its recovery copy until Close without Saving ends the program.
+        copyKept = Desktop::eventually([&] { return !recoveryCopy(state + "/kettlewright").empty(); });
+        Desktop::exitThroughFileMenu(".*Kettlewright", true);
     };
     const ProgramRun::Result result = program.run();
 
@@ -88,6 +114,9 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
     EXPECT_TRUE(turned) << "Control and Right did not turn the view";
     EXPECT_TRUE(sliderStayed) << "Control and Right moved the focused slider";
     EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
+    EXPECT_TRUE(copyKept) << "no recovery copy followed the edit";
+    EXPECT_EQ(recoveryFiles(state + "/kettlewright"), std::vector<std::string> {})
+        << "Close without Saving left the recovery copy";
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.validationMessages, "");
     EXPECT_TRUE(result.dialogs.empty());
@@ -186,27 +215,6 @@ TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePict
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.validationMessages, "");
     EXPECT_TRUE(result.dialogs.empty());
-}
-
-// The recovery copies in the state folder: their names, and the text of the first one, if any.
-std::vector<std::string> recoveryFiles(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
-
-std::string recoveryCopy(const std::string& folder)
-{
-    for (const std::string& name : recoveryFiles(folder)) {
-        if (std::filesystem::path(name).extension() == ".teapot") {
-            return readText(folder + "/" + name);
-        }
-    }
-    return "";
 }
 
 // A program killed after an edit leaves its design behind; the next start offers it, Enter
