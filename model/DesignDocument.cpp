@@ -50,7 +50,10 @@ void DesignDocument::changed()
     for (const Listener& listener : designListeners) {
         listener();
     }
-    stateChanged();
+    // Most edits leave the state as it was: a slider's every step need not redo the title.
+    if (modified() != reportedModified) {
+        stateChanged();
+    }
 }
 
 bool DesignDocument::commitStep(const TeapotProperties& layout)
@@ -139,6 +142,7 @@ void DesignDocument::onStateChanged(Listener listener)
 
 void DesignDocument::stateChanged()
 {
+    reportedModified = modified();
     for (const Listener& listener : stateListeners) {
         listener();
     }

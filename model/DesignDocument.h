@@ -81,7 +81,7 @@ public:
 
     // Called after every change of the record.
     void onDesignChanged(Listener listener);
-    // Called after every change of the title, the history or the file.
+    // Called after every change of the unsaved mark, the history or the file.
     void onStateChanged(Listener listener);
 
 private:
@@ -94,4 +94,6 @@ private:
     std::unique_ptr<TeapotProperties> savedDesign;
     std::vector<Listener> designListeners;
     std::vector<Listener> stateListeners;
+    // Whether the state's listeners last heard of unsaved changes.
+    bool reportedModified = false;
 };
