@@ -1,6 +1,7 @@
 #include "app/ExportAsDialog.h"
 
 #include "app/DensityControl.h"
+#include "app/ReplaceQuestion.h"
 #include "export/ExportFormat.h"
 #include "model/Tessellation.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* kDefaultName = "Teapot";
 constexpr const char* kExportedMessage = "Teapot Exported to File: \"%s\"";
 constexpr const char* kNotExportedMessage = "Teapot Not Exported to File: \"%s\"";
-constexpr const char* kReplaceMessage = "\"%s\" already exists. Replace it?";
 
 } // namespace
 
@@ -56,17 +56,6 @@ ExportAsDialog::Choice ExportAsDialog::accept(wxConfigBase& config, const wxStri
     return choice;
 }
 
-// The dialog asked about the name shown in it; a name that got its extension only now is asked about here.
-bool ExportAsDialog::mayReplace(wxWindow* parent, const Choice& choice, const wxString& shownPath)
-{
-    const wxString path = wxString::FromUTF8(choice.path);
-    if (path == shownPath || !wxFileExists(path)) {
-        return true;
-    }
-    wxMessageDialog question(parent, wxString::Format(kReplaceMessage, path), kTitle, wxYES_NO | wxNO_DEFAULT);
-    return question.ShowModal() == wxID_YES;
-}
-
 std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxConfigBase& config)
 {
     // The name carries the offered format's extension from the start: the dialog would otherwise
@@ -83,7 +72,7 @@ std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxCo
     if (const auto* density = dynamic_cast<const DensityControl*>(dialog.GetExtraControl())) {
         choice.density = density->density();
     }
-    if (!mayReplace(parent, choice, dialog.GetPath())) {
+    if (!ReplaceQuestion::mayReplace(parent, kTitle, wxString::FromUTF8(choice.path), dialog.GetPath())) {
         return std::nullopt;
     }
     return choice;

@@ -41,5 +41,4 @@ public:
 
 private:
     static std::optional<Choice> ask(wxWindow* parent, wxConfigBase& config);
-    static bool mayReplace(wxWindow* parent, const Choice& choice, const wxString& shownPath);
 };

@@ -245,13 +245,14 @@ std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, Tea
         return std::nullopt;
     }
 
+    // A part is shown as it is built: the rows the construction takes from the user, no others.
+    const int32_t mode = builtMode(part, record.constructionMode[p].load());
     PartRowSection section;
     section.heading = std::string(kParts[p].name) + ": Continuity C" + std::to_string(continuity) +
-        " - Method: " + modeName(record.constructionMode[p].load());
+        " - Method: " + modeName(mode);
     section.spacerBeforeHeading = part == TeapotPart::Body && continuity != 0;
 
     for (int n = 1; n <= kParts[p].rowCount; ++n) {
-        const int32_t mode = record.constructionMode[p].load();
         if ((*kSkippedRows[p])[continuity][modeIndex(mode)] & rowMask({n})) {
             continue;
         }

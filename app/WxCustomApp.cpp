@@ -3,6 +3,7 @@
 #include "app/WxCustomFrame.h"
 
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 
 #include <stdexcept>
 
@@ -11,6 +12,8 @@ wxIMPLEMENT_APP_NO_MAIN(WxCustomApp);
 namespace {
 
 constexpr const char* kUnknownError = "unknown error (not a std::exception)";
+// The configuration (recent designs, the last export) is kept as $XDG_CONFIG_HOME/kettlewright.conf.
+constexpr const char* kAppName = "kettlewright";
 
 } // namespace
 
@@ -18,6 +21,8 @@ WxCustomApp::~WxCustomApp() = default;
 
 bool WxCustomApp::OnInit()
 {
+    SetAppName(kAppName);
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
     try {
         frame = new WxCustomFrame(wxString::FromUTF8("Kettlewright"));
     } catch (...) {

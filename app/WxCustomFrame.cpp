@@ -1,28 +1,22 @@
 #include "app/WxCustomFrame.h"
 
-#include "app/ExportAsDialog.h"
+#include "app/DesignCommands.h"
+#include "app/ExportCommands.h"
 #include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
+#include "app/RecoveryCommands.h"
 #include "app/ReportWindow.h"
 #include "app/SliderUnits.h"
 #include "app/SurfaceMenu.h"
 #include "app/UserDataObject.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
-#include "export/FileReplacer.h"
-#include "export/PngExporter.h"
-#include "model/DesignFile.h"
+#include "model/DesignDocument.h"
 #include "model/TeapotProperties.h"
-#include "render/FrameCapture.h"
 #include "render/Renderer.h"
 
 #include <wx/button.h>
-#include <wx/config.h>
-#include <wx/filedlg.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -31,10 +25,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -49,22 +41,6 @@ constexpr int kSectionGap = 3;
 constexpr int kScrollStep = 5;
 // Scroll units (of kScrollStep pixels) the control panel moves per wheel notch over a slider.
 constexpr int kWheelScrollUnits = 10;
-
-constexpr const char* kExportImageCaption = "Export Image";
-constexpr const char* kNotExportedMessage = "Image Not Exported";
-
-constexpr const char* kSaveCaption = "Save";
-constexpr const char* kSavedMessage = "Teapot Saved to File: \"Teapot.dae\"";
-constexpr const char* kNotSavedMessage = "Teapot Not Saved to File: \"Teapot.dae\"";
-
-constexpr const char* kProgramName = "Kettlewright";
-constexpr const char* kUnsavedMark = "*";
-constexpr const char* kOpenDesignTitle = "Open Design";
-constexpr const char* kSaveDesignTitle = "Save Design As";
-constexpr const char* kDesignFilter = "Teapot designs (*.teapot)|*.teapot";
-constexpr const char* kAnyFileFilter = "|All files|*";
-constexpr const char* kNewDesignName = "Teapot.teapot";
-constexpr const char* kNotSavedDesignMessage = "Design not saved to \"%s\": %s";
 
 struct ToggleSpec {
     int id;
@@ -85,11 +61,17 @@ struct FixedRow {
     int32_t maximum;
 };
 constexpr int32_t kMaximumFromHeight = -1;
+// A scale's nearest slider position.
+constexpr int32_t tenths(float value)
+{
+    return static_cast<int32_t>(value * SliderUnits::kPerScale + (value < 0.0f ? -0.5f : 0.5f));
+}
 constexpr FixedRow kFixedRows[] = {
-    {"Teapot Scale:", "Height", HeightScale, 7, 15}, {"Handle Extra:", "Scale", HandleScale, -4, 5},
+    {"Teapot Scale:", "Height", HeightScale, tenths(kHeightScaleRange.first), tenths(kHeightScaleRange.last)},
+    {"Handle Extra:", "Scale", HandleScale, tenths(kHandleExtraScaleRange.first), tenths(kHandleExtraScaleRange.last)},
     {nullptr, "Move Base", HandleMoveBase, kHandleMoveBaseRange.first, kHandleMoveBaseRange.last},
     {nullptr, "Move Top", HandleMoveTop, kHandleMoveTopRange.first, kHandleMoveTopRange.last},
-    {"Spout Extra:", "Scale", SpoutScale, -5, 5},
+    {"Spout Extra:", "Scale", SpoutScale, tenths(kSpoutExtraScaleRange.first), tenths(kSpoutExtraScaleRange.last)},
     {nullptr, "Move", SpoutMove, kSpoutMoveRange.first, kMaximumFromHeight},
 };
 
@@ -139,6 +121,9 @@ int32_t sliderPosition(TeapotProperties& record, SliderKind kind, int32_t row)
 WxCustomFrame::WxCustomFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_FRAME_STYLE, "frame")
 {
+    document = std::make_unique<DesignDocument>(*TeapotProperties::instance());
+    designCommands = std::make_unique<DesignCommands>(*this, *document);
+    exportCommands = std::make_unique<ExportCommands>(*this);
     menuBar = new wxMenuBar;
     fileMenu = new wxMenu;
     fileMenu->Append(wxID_NEW);
@@ -173,6 +158,7 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     Bind(wxEVT_MENU, &WxCustomFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &WxCustomFrame::OnNewTeapot, this, wxID_NEW);
     Bind(wxEVT_MENU, &WxCustomFrame::OnSave, this, wxID_SAVE);
+    Bind(wxEVT_CLOSE_WINDOW, &WxCustomFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &WxCustomFrame::OnCharHook, this);
     // The view turns with Control and the arrows while the drawing has the focus; a click gives it back.
     canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -185,21 +171,29 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     Centre(wxBOTH);
     canvas->SetFocus();
 
-    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-    history.reset(*properties, *panelLayout);
+    document->onDesignChanged([this] { canvas->markShapeChanged(); });
+    document->onStateChanged([this] { showEditState(); });
+    recovery = std::make_unique<RecoveryCommands>(*this, *document);
+    document->start(startDesign, *panelLayout);
     if (!startDesign.empty()) {
-        designPath = startDesign;
-        savedDesign = std::make_unique<TeapotProperties>();
-        savedDesign->copyFrom(*properties);
+        designCommands->remember(startDesign);
     }
-    showEditState();
+    // Once the window shows: a design left by a program that ended abnormally may be recovered.
+    CallAfter([this] { recovery->offerLeftOvers(); });
 }
 
 void WxCustomFrame::addDesignItems()
 {
     fileMenu->Append(wxID_OPEN, "&Open Design...\tCtrl+O");
+    auto* recentMenu = new wxMenu;
+    fileMenu->AppendSubMenu(recentMenu, "Open &Recent");
+    designCommands->useRecentMenu(*recentMenu);
+    // No accelerator: Ctrl+S stays File, Save.
+    fileMenu->Append(kSaveDesignId, "Save &Design");
     fileMenu->Append(wxID_SAVEAS, "Save Design &As...\tCtrl+Shift+S");
     Bind(wxEVT_MENU, &WxCustomFrame::OnOpenDesign, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &WxCustomFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
+    Bind(wxEVT_MENU, &WxCustomFrame::OnSaveDesign, this, kSaveDesignId);
     Bind(wxEVT_MENU, &WxCustomFrame::OnSaveDesignAs, this, wxID_SAVEAS);
 }
 
@@ -376,18 +370,30 @@ void WxCustomFrame::OnSize(wxSizeEvent&)
 
 void WxCustomFrame::OnExit(wxCommandEvent&)
 {
-    Close(true);
+    if (designCommands->mayPutAway(DesignDocument::Command::Quit)) {
+        Close(true);
+    }
+}
+
+// A close that may be refused asks first; every close that goes on is a normal end.
+void WxCustomFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !designCommands->mayPutAway(DesignDocument::Command::CloseWindow)) {
+        event.Veto();
+        return;
+    }
+    recovery->endNormally();
+    event.Skip();
 }
 
 void WxCustomFrame::OnNewTeapot(wxCommandEvent&)
 {
+    const bool hadUnsavedChanges = document->modified();
     // The dialog and its record live for this modal run only; OK hands the record on itself.
     NewTeapotDialog dialog;
     // A new teapot is no longer the open design.
     if (dialog.ShowModal() == wxID_OK) {
-        designPath.clear();
-        savedDesign.reset();
-        showEditState();
+        document->leaveFile(hadUnsavedChanges);
     }
 }
 
@@ -400,25 +406,12 @@ void WxCustomFrame::addExportAsItem()
 
 void WxCustomFrame::OnExportAs(wxCommandEvent&)
 {
-    ExportAsDialog::run(this, *wxConfigBase::Get(),
-                        [](const ExportFormat& format, const std::string& path, uint32_t density) {
-                            wxGetApp().renderer->exportSurface(format, path, density);
-                        });
+    exportCommands->exportAs();
 }
 
-// The confirmation only follows a file that was written; a failure says why, and the previous
-// file is still there.
 void WxCustomFrame::OnSave(wxCommandEvent&)
 {
-    try {
-        wxGetApp().renderer->exportCollada();
-    } catch (const std::runtime_error& failure) {
-        wxMessageDialog report(nullptr, kNotSavedMessage, kSaveCaption, wxOK | wxICON_ERROR);
-        report.SetExtendedMessage(failure.what());
-        report.ShowModal();
-        return;
-    }
-    wxMessageDialog(nullptr, kSavedMessage, kSaveCaption, wxOK).ShowModal();
+    exportCommands->save();
 }
 
 void WxCustomFrame::OnResetValues(wxCommandEvent&)
@@ -437,47 +430,24 @@ void WxCustomFrame::OnResetValues(wxCommandEvent&)
 void WxCustomFrame::replaceRecord(const TeapotProperties& record, bool storeFixedWidths)
 {
     endStep();
-    TeapotProperties::instance()->copyFrom(record);
+    document->record().copyFrom(record);
     showEditState();
     // The clicked button may be among the controls the rebuild destroys, so it runs after this click.
     // The mesh follows only then: building the sections can still write widths into the record,
     // and the step ends with them. The rebuild also starts the spout's "Move" coupling afresh.
     CallAfter([this, storeFixedWidths] {
         rebuildControls(storeFixedWidths);
-        canvas->markShapeChanged();
-        if (!history.commit(*TeapotProperties::instance(), *panelLayout)) {
-            history.renewLayout(*panelLayout);
+        document->changed();
+        if (!document->commitStep(*panelLayout)) {
+            document->renewLayout(*panelLayout);
         }
-        showEditState();
     });
-}
-
-void WxCustomFrame::openDesign(const std::string& path)
-{
-    TeapotProperties design;
-    DesignFile::read(path, design, DesignFile::Checking::Strict);
-    designPath = path;
-    savedDesign = std::make_unique<TeapotProperties>();
-    savedDesign->copyFrom(design);
-    replaceRecord(design, false);
-}
-
-void WxCustomFrame::saveDesign(const std::string& path)
-{
-    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-    const std::string text = DesignFile::format(*properties);
-    FileReplacer::replaceContents(path, text.data(), text.size());
-    designPath = path;
-    savedDesign = std::make_unique<TeapotProperties>();
-    savedDesign->copyFrom(*properties);
-    showEditState();
 }
 
 void WxCustomFrame::undo()
 {
     endStep();
-    if (history.canUndo()) {
-        history.undo(*TeapotProperties::instance());
+    if (document->undo()) {
         showRestoredRecord();
     }
 }
@@ -485,8 +455,7 @@ void WxCustomFrame::undo()
 void WxCustomFrame::redo()
 {
     endStep();
-    if (history.canRedo()) {
-        history.redo(*TeapotProperties::instance());
+    if (document->redo()) {
         showRestoredRecord();
     }
 }
@@ -501,11 +470,11 @@ void WxCustomFrame::showRestoredRecord()
         const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
         TeapotProperties restored;
         restored.copyFrom(*properties);
-        properties->copyFrom(history.layout());
+        properties->copyFrom(document->layout());
         rebuildControls(false);
         properties->copyFrom(restored);
         showRecordInPanel(*properties);
-        canvas->markShapeChanged();
+        document->changed();
     });
 }
 
@@ -529,71 +498,37 @@ void WxCustomFrame::showRecordInPanel(TeapotProperties& record)
 
 void WxCustomFrame::endStep()
 {
-    history.commit(*TeapotProperties::instance(), *panelLayout);
-    showEditState();
+    document->commitStep(*panelLayout);
 }
 
 void WxCustomFrame::showEditState()
 {
-    editMenu->Enable(wxID_UNDO, history.canUndo());
-    editMenu->Enable(wxID_REDO, history.canRedo());
-    wxString title = kProgramName;
-    if (!designPath.empty()) {
-        const bool unsaved =
-            !savedDesign || !EditHistory::sameDesign(*TeapotProperties::instance(), *savedDesign);
-        const wxString name = wxFileName(wxString(designPath.c_str(), *wxConvFileName)).GetFullName();
-        title = (unsaved ? kUnsavedMark : "") + name + " - " + kProgramName;
-    }
+    editMenu->Enable(wxID_UNDO, document->canUndo());
+    editMenu->Enable(wxID_REDO, document->canRedo());
+    const wxString title(document->title().c_str(), *wxConvFileName);
     if (GetTitle() != title) {
         SetTitle(title);
     }
 }
 
-// The file dialogs start in the open design's folder, else in the working directory.
-wxString WxCustomFrame::designFolder() const
-{
-    if (designPath.empty()) {
-        return wxGetCwd();
-    }
-    wxFileName design(wxString(designPath.c_str(), *wxConvFileName));
-    design.MakeAbsolute();
-    return design.GetPath();
-}
-
 void WxCustomFrame::OnOpenDesign(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, kOpenDesignTitle, designFolder(), "", wxString(kDesignFilter) + kAnyFileFilter,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) {
-        return;
-    }
-    try {
-        openDesign(std::string(dialog.GetPath().fn_str()));
-    } catch (const DesignFile::Error& error) {
-        // The message shows no byte of the file raw; the current design stays.
-        wxMessageBox(wxString(error.what(), *wxConvFileName), kOpenDesignTitle, wxOK | wxICON_ERROR, this);
-    }
+    designCommands->open();
+}
+
+void WxCustomFrame::OnOpenRecent(wxCommandEvent& event)
+{
+    designCommands->openRecent(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+}
+
+void WxCustomFrame::OnSaveDesign(wxCommandEvent&)
+{
+    designCommands->save();
 }
 
 void WxCustomFrame::OnSaveDesignAs(wxCommandEvent&)
 {
-    const wxString name =
-        designPath.empty() ? wxString(kNewDesignName) : wxFileName(wxString(designPath.c_str(), *wxConvFileName)).GetFullName();
-    wxFileDialog dialog(this, kSaveDesignTitle, designFolder(), name, kDesignFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) {
-        return;
-    }
-    std::string path(dialog.GetPath().fn_str());
-    if (std::filesystem::path(path).extension().empty()) {
-        path += DesignFile::kExtension;
-    }
-    try {
-        saveDesign(path);
-    } catch (const std::runtime_error& failure) {
-        const wxString reason = wxString(failure.what(), *wxConvFileName);
-        wxMessageBox(wxString::Format(kNotSavedDesignMessage, dialog.GetPath(), reason), kSaveDesignTitle,
-                     wxOK | wxICON_ERROR, this);
-    }
+    designCommands->saveAs();
 }
 
 void WxCustomFrame::OnToggle(wxCommandEvent& event)
@@ -602,11 +537,11 @@ void WxCustomFrame::OnToggle(wxCommandEvent& event)
     switch (event.GetId()) {
     case kHideControlPointsId:
         properties->showControlPoints.store(!properties->showControlPoints.load());
-        canvas->markShapeChanged();
+        document->changed();
         break;
     case kShowOriginalId:
         properties->showOriginal.store(!properties->showOriginal.load());
-        canvas->markShapeChanged();
+        document->changed();
         break;
     case kRotateId:
         rotateEnabled.store(!rotateEnabled.load());
@@ -661,7 +596,7 @@ void WxCustomFrame::OnSlider(wxCommandEvent& event)
     default:
         break;
     }
-    canvas->markShapeChanged();
+    document->changed();
     // A key press is a step of its own; a drag goes on until the thumb is let go.
     if (!wxGetMouseState().LeftIsDown()) {
         endStep();
@@ -766,35 +701,5 @@ void WxCustomFrame::showRebuildLines()
 
 void WxCustomFrame::OnExportImage(wxCommandEvent&)
 {
-    wxFileDialog chooser(this, kExportImageCaption, "", "Teapot.png", "PNG images (*.png)|*.png",
-                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (chooser.ShowModal() != wxID_OK) {
-        return;
-    }
-    wxFileName path(chooser.GetPath());
-    if (!path.HasExt()) {
-        path.SetExt("png");
-    }
-    try {
-        exportImage(path.GetFullPath());
-    } catch (const std::runtime_error& failure) {
-        wxMessageDialog box(this, kNotExportedMessage, kExportImageCaption, wxOK | wxICON_ERROR);
-        box.SetExtendedMessage(wxString::FromUTF8(failure.what()));
-        box.ShowModal();
-    }
-}
-
-void WxCustomFrame::exportImage(const wxString& path)
-{
-    // The frame drawn now is copied on its way to the screen: the file holds what the view shows.
-    FrameCapture& capture = *wxGetApp().renderer->capture;
-    capture.request();
-    // A still frame of the full mesh: the view as it stands.
-    canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
-    if (!capture.ready()) {
-        capture.cancel();
-        throw std::runtime_error("the view could not be drawn");
-    }
-    const FrameImage image = capture.take();
-    PngExporter::write(path.utf8_string(), image.width, image.height, image.rgba);
+    exportCommands->exportImage();
 }

@@ -2,7 +2,6 @@
 
 #include "app/SliderBinding.h"
 #include "app/SliderKind.h"
-#include "model/EditHistory.h"
 
 #include <wx/frame.h>
 
@@ -13,10 +12,15 @@
 #include <vector>
 
 struct TeapotProperties;
+class DesignCommands;
+class DesignDocument;
+class ExportCommands;
+class RecoveryCommands;
 class ReportWindow;
 class SurfaceMenu;
 class WxCustomCanvas;
 class wxBoxSizer;
+class wxCloseEvent;
 class wxCommandEvent;
 class wxKeyEvent;
 class wxMouseEvent;
@@ -40,6 +44,7 @@ public:
     static constexpr int kResetViewId = 6201;
     static constexpr int kReportId = 6202;
     static constexpr int kExportImageId = 6203;
+    static constexpr int kSaveDesignId = 6204;
 
     explicit WxCustomFrame(const wxString& title);
     ~WxCustomFrame() override;
@@ -54,14 +59,12 @@ public:
     // the change kept as one step to undo.
     void replaceRecord(const TeapotProperties& record, bool storeFixedWidths = true);
 
-    // Reads the design file and makes it the record and the open design; a bad file throws
-    // DesignFile::Error and changes nothing.
-    void openDesign(const std::string& path);
-    // Writes the record's design to the file, which becomes the open design; throws
-    // std::runtime_error when it could not be written, and the previous file stays.
-    void saveDesign(const std::string& path);
+    // Ends the current step at the record as it is; the panel's drag or key press is complete.
+    void endStep();
     void undo();
     void redo();
+    // The panel is laid out again as it was for the history's current step, then shows the record.
+    void showRestoredRecord();
 
     void OnSize(wxSizeEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -72,14 +75,15 @@ public:
     void OnToggle(wxCommandEvent& event);
     void OnSlider(wxCommandEvent& event);
     void OnOpenDesign(wxCommandEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
+    void OnSaveDesign(wxCommandEvent& event);
     void OnSaveDesignAs(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnSliderWheel(wxMouseEvent& event);
     void OnResetView(wxCommandEvent& event);
     void OnReport(wxCommandEvent& event);
     void OnExportImage(wxCommandEvent& event);
 
-    // Writes the view as it is on screen to a PNG file; throws std::runtime_error with the reason.
-    void exportImage(const wxString& path);
     // The report window, if open, and the curvature legend follow the rebuild that just ran.
     void showRebuildLines();
 
@@ -100,12 +104,13 @@ public:
     int32_t savedSpoutMove = 0;
     bool spoutMoveFullRange = true;
     wxMenu* editMenu = nullptr;
-    // The open design's file, empty when none is open, and its design as last read or written.
-    std::string designPath;
-    std::unique_ptr<TeapotProperties> savedDesign;
-    EditHistory history;
     // The record as it was when the panel was last built: the slider ranges follow its widths.
     std::unique_ptr<TeapotProperties> panelLayout;
+    // The design, its history and its file; the commands that work on them.
+    std::unique_ptr<DesignDocument> document;
+    std::unique_ptr<DesignCommands> designCommands;
+    std::unique_ptr<ExportCommands> exportCommands;
+    std::unique_ptr<RecoveryCommands> recovery;
 
     ReportWindow* report = nullptr;
     std::unique_ptr<SurfaceMenu> surfaceMenu;
@@ -114,13 +119,9 @@ private:
     void addExportAsItem();
     void addDesignItems();
     void addEditMenu();
-    // Ends the current step at the record as it is; the panel's drag or key press is complete.
-    void endStep();
     void showEditState();
-    void showRestoredRecord();
     void showRecordInPanel(TeapotProperties& record);
     bool toggleState(int id, const TeapotProperties& record) const;
-    wxString designFolder() const;
     void addExportImageItem();
     void addViewMenu();
     void addHeading(const wxString& text);

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/ProcessHeap.h"
+#include "app/ShowableDesign.h"
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
 #include "model/DesignFile.h"
@@ -32,7 +33,7 @@ std::optional<std::string> startDesign(const std::optional<std::string>& path, T
         return std::string();
     }
     try {
-        DesignFile::read(*path, record, DesignFile::Checking::Strict);
+        ShowableDesign::read(*path, record);
     } catch (const DesignFile::Error& error) {
         std::cerr << "kettlewright: " << error.what() << std::endl;
         return std::nullopt;

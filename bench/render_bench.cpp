@@ -2,15 +2,19 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/render_bench
 // Frame rate of the running drawing panel at an 800 x 600 extent while the view turns, beside
 // vkcube's at the same size and present mode; CPU use while nothing moves; the time from a shape
-// change to its frame; the geometry rebuild alone, and resident memory across rebuilds.
+// change to its frame; the geometry rebuild alone, resident memory across rebuilds, and the recovery
+// copy's write that follows an edit.
 #include "app/ProcessHeap.h"
+#include "app/RecoveryFiles.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/DesignDocument.h"
 #include "model/TeapotProperties.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/PresentCounter.h"
 #include "tests/support/ShellHarness.h"
+#include "tests/support/ValidationLog.h"
 
 #include <benchmark/benchmark.h>
 #include <gdk/gdk.h>
@@ -152,7 +156,8 @@ void BM_EditToFrame(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         properties->heightScale.store(1.0f + 0.01f * static_cast<float>(step++ % 10));
-        canvas.shapeChanged.store(true);
+        // As the handlers report an edit: the drawing, the title and the recovery copy follow.
+        harness.frame().document->changed();
         canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
         harness.renderer.commands->waitForFrames();
     }
@@ -221,6 +226,18 @@ void BM_GeometryRebuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GeometryRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The recovery copy's safe write, which a timer runs after an edit: off the edit's way to its frame.
+void BM_RecoveryWrite(benchmark::State& state)
+{
+    RecoveryFiles files(makeTemporaryDirectory());
+    const TeapotProperties design;
+    for (auto _ : state) {
+        files.write(design, "");
+    }
+    files.endNormally();
+}
+BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RebuildResidentMemory(benchmark::State& state)
 {

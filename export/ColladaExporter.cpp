@@ -1,5 +1,6 @@
 #include "export/ColladaExporter.h"
 
+#include "export/FiniteMesh.h"
 #include "export/SceneBuilder.h"
 #include "export/SceneWriter.h"
 #include "export/SmoothNormals.h"
@@ -46,5 +47,6 @@ std::unique_ptr<aiScene> ColladaExporter::buildScene(const std::vector<Vertex>& 
 void ColladaExporter::exportMesh(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
                                  const std::string& path)
 {
+    FiniteMesh::require(vertices);
     SceneWriter::write(*buildScene(vertices, indices), kFormatId, path);
 }

@@ -22,7 +22,8 @@ public:
                                                const std::vector<uint32_t>& indices);
 
     // Writes the scene of the triangle list to `path`, replacing the file only once the whole new
-    // one is written. Throws std::runtime_error with the reason when the file could not be written.
+    // one is written. Throws std::runtime_error with the reason when the file could not be written,
+    // as for a mesh with a coordinate that is not finite.
     static void exportMesh(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
                            const std::string& path);
 };

@@ -1,5 +1,6 @@
 #include "export/MeshExporter.h"
 
+#include "export/FiniteMesh.h"
 #include "export/SceneBuilder.h"
 #include "export/SceneWriter.h"
 #include "export/SmoothNormals.h"
@@ -46,5 +47,6 @@ std::unique_ptr<aiScene> MeshExporter::buildScene(const std::vector<Vertex>& ver
 void MeshExporter::exportMesh(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
                               const ExportFormat& format, const std::string& path)
 {
+    FiniteMesh::require(vertices);
     SceneWriter::write(*buildScene(vertices, indices, format), format.exporterId, path);
 }

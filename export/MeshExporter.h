@@ -19,8 +19,9 @@ public:
     static std::unique_ptr<aiScene> buildScene(const std::vector<Vertex>& vertices,
                                                const std::vector<uint32_t>& indices, const ExportFormat& format);
 
-    // Throws std::runtime_error with the reason when the file could not be written; the previous
-    // file, if any, is then untouched and nothing else is left behind.
+    // Throws std::runtime_error with the reason when the file could not be written, a mesh with a
+    // coordinate that is not finite included; the previous file, if any, is then untouched and
+    // nothing else is left behind.
     static void exportMesh(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
                            const ExportFormat& format, const std::string& path);
 };

@@ -1,6 +1,7 @@
 #include "export/TeapotExporter.h"
 
 #include "export/CadExporter.h"
+#include "export/FiniteMesh.h"
 #include "export/MeshExporter.h"
 #include "model/SurfaceSampling.h"
 
@@ -8,6 +9,8 @@ void TeapotExporter::exportTo(const std::vector<Vertex>& patchPoints, const Expo
                               const std::string& path)
 {
     if (format.content != ExportContent::Mesh) {
+        // Points that are not finite make no surface a CAD reader could place.
+        FiniteMesh::require(patchPoints);
         CadExporter::exportPatches(patchPoints, format, path);
         return;
     }

@@ -39,6 +39,17 @@ constexpr IntegerLimit kStrictLimits[] = {
     {"spoutMove", kSpoutMoveRange, "the spout's row"},
 };
 
+// The scales the editor shows on sliders of a fixed range.
+struct ScaleLimit {
+    const char* field;
+    ScaleRange range;
+};
+constexpr ScaleLimit kScaleLimits[] = {
+    {"heightScale", kHeightScaleRange},
+    {"handleExtraScale", kHandleExtraScaleRange},
+    {"spoutExtraScale", kSpoutExtraScaleRange},
+};
+
 // The fault of one line, without its place; the caller adds the file and line.
 class LineError : public std::runtime_error {
 public:
@@ -167,10 +178,29 @@ void checkLimit(const std::string& name, int32_t value)
     }
 }
 
+// Shortest form that reads back to the same value.
+template <typename T>
+std::string numberText(T value)
+{
+    std::array<char, 32> buffer {};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+void checkLimit(const std::string& name, float value)
+{
+    for (const ScaleLimit& limit : kScaleLimits) {
+        if (name == limit.field && (value < limit.range.first || value > limit.range.last)) {
+            throw LineError(name + " " + numberText(value) + " is outside its slider's range (" +
+                            numberText(limit.range.first) + " to " + numberText(limit.range.last) + ")");
+        }
+    }
+}
+
 template <typename T>
 void checkValue(const std::string& name, T value, DesignFile::Checking checking)
 {
-    if constexpr (std::is_same_v<T, int32_t>) {
+    if constexpr (!std::is_same_v<T, bool>) {
         if (checking == DesignFile::Checking::Strict) {
             checkLimit(name, value);
         }
@@ -270,10 +300,7 @@ void appendValue(std::string& text, T value)
     if constexpr (std::is_same_v<T, bool>) {
         text += value ? "true" : "false";
     } else {
-        // Shortest form that reads back to the same value (the same bits, for floats).
-        std::array<char, 32> buffer {};
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-        text.append(buffer.data(), result.ptr);
+        text += numberText(value);
     }
 }
 
@@ -364,4 +391,9 @@ std::string DesignFile::format(const TeapotProperties& record)
         text += '\n';
     });
     return text;
+}
+
+std::string DesignFile::valueText(float value)
+{
+    return numberText(value);
 }

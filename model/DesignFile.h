@@ -21,8 +21,8 @@ public:
     enum class Checking {
         // Every record the type can hold (finite numbers): for testing tools.
         Lenient,
-        // Only designs the editor can show: classes and modes 0..2, attachment rows within their
-        // sliders' ranges, and at least one field named.
+        // Only designs the editor can show: classes and modes 0..2, attachment rows and scales
+        // within their sliders' ranges, and at least one field named.
         Strict,
     };
 
@@ -37,4 +37,6 @@ public:
 
     // Every field, floats with the fewest digits that read back to the same bits.
     static std::string format(const TeapotProperties& record);
+    // One value as format writes it.
+    static std::string valueText(float value);
 };

@@ -105,6 +105,48 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::v
     generate(vertexLists, indexLists, &patchPoints);
 }
 
+namespace {
+
+// Keeps the console to the rebuilds of the view while it lives.
+class SilentConsole {
+public:
+    SilentConsole() : saved(std::cout.rdbuf(nullptr)) {}
+    ~SilentConsole()
+    {
+        std::cout.rdbuf(saved);
+        std::cout.clear();
+    }
+    SilentConsole(const SilentConsole&) = delete;
+    SilentConsole& operator=(const SilentConsole&) = delete;
+
+private:
+    std::streambuf* saved;
+};
+
+} // namespace
+
+void generateSurface(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices)
+{
+    VertexLists vertexLists;
+    IndexLists indexLists;
+    {
+        const SilentConsole silent;
+        generateTeapotMesh(vertexLists, indexLists);
+    }
+    vertices = std::move(vertexLists[kSurfaceList]);
+    indices = std::move(indexLists[kSurfaceList]);
+}
+
+std::vector<Vertex> generatePatchPoints()
+{
+    VertexLists vertexLists;
+    IndexLists indexLists;
+    std::vector<Vertex> patchPoints;
+    const SilentConsole silent;
+    generateTeapotMesh(vertexLists, indexLists, patchPoints);
+    return patchPoints;
+}
+
 std::vector<uint32_t> buildLighterSurfaceIndices()
 {
     std::vector<uint32_t> indices = SurfaceSampling::gridIndices(kLighterGridLines, kGridSize);

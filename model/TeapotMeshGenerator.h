@@ -11,6 +11,12 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists);
 // patchIndices order; the control net's points before colouring), whether the net is shown or not.
 void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints);
 
+// The surface of the shared record as it is now, generated without a line on the console: what an
+// export writes, whatever the view last drew.
+void generateSurface(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices);
+// The 448 control points the shared record's surface is evaluated from, generated in the same silence.
+std::vector<Vertex> generatePatchPoints();
+
 // The lighter surface drawn while the view moves, over the same vertices: every fourth grid line
 // of each patch and its last one (5 x 5 cells instead of 19 x 19), and a bottom fan through the
 // kept columns of the bottom row. Every edge is shared, so no crack opens.

@@ -146,12 +146,17 @@ void Renderer::uploadShading()
     shadingCurrent = true;
 }
 
+// Exports generate the surface afresh: the buffers hold what the last frame drew, which the frame
+// loop may not have brought up to date (a view with no area draws nothing).
 void Renderer::exportCollada()
 {
-    ColladaExporter::exportMesh(buffers->vertexLists[kSurfaceList], buffers->indexLists[kSurfaceList], kExportPath);
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    generateSurface(vertices, indices);
+    ColladaExporter::exportMesh(vertices, indices, kExportPath);
 }
 
 void Renderer::exportSurface(const ExportFormat& format, const std::string& path, uint32_t density)
 {
-    TeapotExporter::exportTo(patchPoints, format, density, path);
+    TeapotExporter::exportTo(generatePatchPoints(), format, density, path);
 }

@@ -51,12 +51,14 @@ public:
     // The mesh and the vertex and index buffers made from it.
     void createGeometry();
 
-    // Writes the current surface mesh to kExportPath as COLLADA; throws std::runtime_error with the
-    // reason when the file could not be written, leaving the previous file as it was.
+    // Writes the surface of the record as it is now to kExportPath as COLLADA; throws
+    // std::runtime_error with the reason when the file could not be written (or the surface is not
+    // finite), leaving the previous file as it was.
     void exportCollada();
 
-    // Writes the current surface to `path` in the format, with the same guarantees: a mesh
-    // format sampled at `density` along each patch edge, STEP and IGES as the exact patches.
+    // Writes the surface of the record as it is now to `path` in the format, with the same
+    // guarantees: a mesh format sampled at `density` along each patch edge, STEP and IGES as the
+    // exact patches.
     void exportSurface(const ExportFormat& format, const std::string& path, uint32_t density);
 
     // The stages live as long as the process: Vulkan objects are never torn down at exit.

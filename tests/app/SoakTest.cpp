@@ -153,7 +153,8 @@ TEST_F(Soak, RepeatedWorkStaysCleanAndFlat)
     EXPECT_LE(static_cast<double>(*most), static_cast<double>(*least) * (1.0 + kFlatTolerance))
         << "resident kB per round: " << testing::PrintToString(resident);
 
-    shell.frame().Close();
+    // Forced, as File, Quit closes once the question about the unsaved rounds is answered.
+    shell.frame().Close(true);
     shell.runUntil([] { return false; }, kPatienceMilliseconds);
     EXPECT_TRUE(shell.loopLeftByProgram) << "closing the window did not end the main loop";
     EXPECT_FALSE(shell.fatalError);

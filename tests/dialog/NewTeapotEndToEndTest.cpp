@@ -84,7 +84,8 @@ TEST(NewTeapotEndToEnd, FileNewBodyC2OkRebuildsTheTeapotWithTheBodyAtC2)
             dialogClosed = Desktop::eventually([] { return Desktop::findWindow("New Teapot").empty(); });
             rebuilt = Desktop::eventually([&] { return console().find(kC2Body) != std::string::npos; });
         }
-        closed = Desktop::exitThroughFileMenu();
+        // The new teapot is a design of its own, not yet saved.
+        closed = Desktop::exitThroughFileMenu(".*Kettlewright", true);
     };
     const ProgramRun::Result result = program.run();
 

@@ -1,6 +1,8 @@
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
+#include "app/ExportCommands.h"
 #include "app/WxCustomFrame.h"
+#include "export/ExportFormat.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
 #include "tests/support/DialogCloser.h"
@@ -159,6 +161,50 @@ TEST_F(FileSave, FailureIsReportedWithItsReasonInsteadOfTheConfirmation)
     chooseFileSave();
     EXPECT_EQ(boxes, std::vector<std::string> {kSaved});
     EXPECT_NE(readText("Teapot.dae"), kPrevious);
+}
+
+// Save writes the design as it is now, also when no frame has shown it yet (as while the view has
+// no area): the file is made from the record, not from what was drawn last.
+TEST_F(FileSave, WritesTheDesignAsItIsWhateverTheViewLastDrew)
+{
+    shell.canvas().loopHeld = true;
+    const std::vector<Vertex> drawn = shell.app().renderer->buffers->vertexLists[kSurfaceList];
+    TeapotProperties::instance()->heightScale.store(1.3f);
+    chooseFileSave();
+
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    generateSurface(vertices, indices);
+    ASSERT_NE(vertices.front().pos, drawn.front().pos) << "the edit did not change the surface";
+    EXPECT_EQ(boxes, std::vector<std::string> {kSaved});
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile("Teapot.dae", aiProcess_ValidateDataStructure);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    const aiMesh& mesh = *scene->mMeshes[0];
+    ASSERT_EQ(mesh.mNumVertices, indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_NEAR(mesh.mVertices[k][axis], vertices[indices[k]].pos[axis], kReadBackTolerance) << k;
+        }
+    }
+}
+
+// A design whose surface is not finite (a height no slider offers, from outside the editor) is
+// written by none of the exports, each saying why; no file appears and no confirmation.
+TEST_F(FileSave, ASurfaceThatIsNotFiniteIsWrittenByNoExport)
+{
+    TeapotProperties::instance()->heightScale.store(2e38f);
+    shell.canvas().markShapeChanged();
+
+    chooseFileSave();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Save|Teapot Not Saved to File: \"Teapot.dae\"\nThe teapot's surface is broken: vertex ", 0),
+              0u)
+        << boxes[0];
+    EXPECT_THROW(shell.app().renderer->exportSurface(*ExportFormat::forPath("teapot.obj"), "teapot.obj"),
+                 std::runtime_error);
+    EXPECT_THROW(shell.frame().exportCommands->exportImageTo("teapot.png"), std::runtime_error);
+    EXPECT_EQ(entries(), (std::vector<std::string> {"Shaders", "Textures"}));
 }
 
 } // namespace

@@ -125,7 +125,8 @@ const CorrectionCase kCorrectionCases[] = {
     {"handle C2 BottomUp", C0, TopDown, C2, BottomUp, C0, TopDown, false, false, false, true, false},
     {"handle C1 TopDown", C0, TopDown, C1, TopDown, C0, TopDown, false, false, false, false, false},
     {"spout C2 TopDown", C0, TopDown, C0, TopDown, C2, TopDown, false, false, false, false, true},
-    {"spout C2 Center", C0, TopDown, C0, TopDown, C2, Center, false, false, false, false, false},
+    // Built as TopDown: only the body has a Center construction of its own.
+    {"spout C2 Center", C0, TopDown, C0, TopDown, C2, Center, false, false, false, false, true},
     {"spout C1 TopDown", C0, TopDown, C0, TopDown, C1, TopDown, false, false, false, false, false},
 };
 

@@ -447,4 +447,16 @@ TEST_F(TeapotgenTest, AnalysisFileThatCannotBeWritten)
     EXPECT_FALSE(fs::exists(scratch / "missing"));
 }
 
+// teapotgen takes any finite record, but a surface that is not finite is exported by nothing.
+TEST_F(TeapotgenTest, ASurfaceThatIsNotFiniteIsNotExported)
+{
+    const fs::path design = scratch / "huge.teapot";
+    std::ofstream(design) << "heightScale = 2e38\n";
+    const fs::path target = scratch / "Teapot.obj";
+    const RunResult result = run("--properties '" + design.string() + "' --export '" + target.string() + "'");
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("has a coordinate that is not a finite number"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(target));
+}
+
 } // namespace

@@ -46,6 +46,7 @@ bool isMenuWindow(Display* display, Window window)
     }
     return false;
 }
+constexpr const char* kUnsavedChangesTitle = "Unsaved Changes";
 
 } // namespace
 
@@ -140,9 +141,17 @@ bool Desktop::useMenu(const std::string& menuKeys, const std::string& itemKeys, 
     return shown();
 }
 
-bool Desktop::exitThroughFileMenu(const std::string& title)
+bool Desktop::exitThroughFileMenu(const std::string& title, bool discardChanges)
 {
-    return useMenu("key alt+f", "key Up Return", [&] { return findWindow(title).empty(); });
+    const auto gone = [&] { return findWindow(title).empty(); };
+    if (!discardChanges) {
+        return useMenu("key alt+f", "key Up Return", gone);
+    }
+    if (!useMenu("key alt+f", "key Up Return", [] { return !findWindow(kUnsavedChangesTitle).empty(); })) {
+        return false;
+    }
+    runCommand("xdotool key alt+w");
+    return eventually(gone);
 }
 
 std::vector<uint8_t> Desktop::grab(const wxRect& area)

@@ -38,8 +38,9 @@ public:
     static bool useMenu(const std::string& menuKeys, const std::string& itemKeys, const std::function<bool()>& shown);
 
     // File, Exit through the menu's mnemonic and its last item; true once no window of that title (a
-    // pattern, as findWindow takes it) is left.
-    static bool exitThroughFileMenu(const std::string& title = "Kettlewright");
+    // pattern, as findWindow takes it) is left. With `discardChanges`, the question about unsaved
+    // changes that comes first is answered with Close without Saving (Alt+W).
+    static bool exitThroughFileMenu(const std::string& title = "Kettlewright", bool discardChanges = false);
 
     // The pixels of a screen rectangle; steadyGrab waits until two grabs in a row agree, that is
     // until the drawing has settled.

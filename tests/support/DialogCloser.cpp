@@ -24,7 +24,9 @@ gboolean closeMessageDialogs(gpointer data)
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item != nullptr; item = item->next) {
         GtkWidget* widget = GTK_WIDGET(item->data);
-        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget)) {
+        // Questions (no OK button) are left to the test, which answers them as a person would.
+        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget) ||
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_OK) == nullptr) {
             continue;
         }
         const gchar* title = gtk_window_get_title(GTK_WINDOW(widget));

@@ -4,7 +4,8 @@
 #include <string>
 
 // Answers the toolkit's message boxes with OK as soon as they appear, so that no test waits for a
-// person; each box's title and text are handed to the callback first.
+// person; each box's title and text are handed to the callback first. Questions, which have no OK
+// button, are left open for the test to answer.
 class DialogCloser {
 public:
     using Seen = std::function<void(const std::string& title, const std::string& text)>;

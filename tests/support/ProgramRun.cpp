@@ -81,8 +81,15 @@ ProgramRun::Result ProgramRun::run() const
                                        "VK_LAYER_SETTINGS_PATH=" + validation.directory,
                                        "VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation",
                                        "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"};
-    overrides.insert(overrides.end(), environment.begin(), environment.end());
     const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (const char* variable : {"XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
+        const bool given = std::any_of(environment.begin(), environment.end(),
+                                       [&](const std::string& own) { return name(own) == variable; });
+        if (!given) {
+            overrides.push_back(std::string(variable) + "=" + makeTemporaryDirectory());
+        }
+    }
+    overrides.insert(overrides.end(), environment.begin(), environment.end());
     std::vector<std::string> environmentEntries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string inherited(*entry);
@@ -124,6 +131,9 @@ ProgramRun::Result ProgramRun::run() const
                                      "$' >/dev/null 2>&1");
         if (found == 0) {
             whileRunning(runDirectory);
+        }
+        if (signalAfterWhileRunning != 0) {
+            kill(pid, signalAfterWhileRunning);
         }
     }
 

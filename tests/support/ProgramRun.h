@@ -15,7 +15,8 @@ struct ProgramRun {
     std::string program;
     // Run-time files copied from the build's run directory, relative to it (e.g. "Shaders/Triangle-vert.spv").
     std::vector<std::string> files;
-    // Extra environment entries (NAME=value).
+    // Extra environment entries (NAME=value). Unless given here, XDG_STATE_HOME and XDG_CONFIG_HOME
+    // are fresh folders of the run's own, so that no run sees another's recovery copies or settings.
     std::vector<std::string> environment;
     // Called before the program starts, with the run directory; may write or spoil files.
     std::function<void(const std::string& runDirectory)> beforeStart;
@@ -25,6 +26,8 @@ struct ProgramRun {
     std::string windowTitle = "Kettlewright";
     // Called once the main window is on screen, with the run directory; may change files or the window.
     std::function<void(const std::string& runDirectory)> whileRunning;
+    // Sent to the program once whileRunning returns (SIGKILL for a crash); 0 for none.
+    int signalAfterWhileRunning = 0;
     // The program is ended after this long if it has not ended by itself.
     int timeoutSeconds = 90;
 

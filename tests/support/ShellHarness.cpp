@@ -6,6 +6,7 @@
 #include "app/WxCustomFrame.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/ValidationLog.h"
 
 #include <gtk/gtk.h>
 
@@ -15,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -27,6 +29,11 @@ constexpr int kShownPatienceMilliseconds = 20000;
 
 ShellHarness::ShellHarness() : renderer(validationLayers)
 {
+    // Recovery copies and the configuration of a folder of the shell's own: none of the person's
+    // or of another test is seen, and none is left where they would be.
+    for (const char* variable : {"XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
+        setenv(variable, makeTemporaryDirectory().c_str(), 1);
+    }
     application = new WxCustomApp();
     renderer.app = application;
     application->renderer = &renderer;

@@ -1,3 +1,4 @@
+#include "app/RecoveryFiles.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "model/DesignFile.h"
@@ -6,6 +7,8 @@
 #include "tests/support/Desktop.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ShellHarness.h"
+#include "tests/support/TextFile.h"
+#include "tests/support/ValidationLog.h"
 
 #include <gtest/gtest.h>
 #include <wx/scrolwin.h>
@@ -18,6 +21,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -44,6 +49,27 @@ WindowLayout layoutOfTheMainWindow(ShellHarness& shell)
     return layout;
 }
 
+// The recovery copies in the state folder: their names, and the text of the first one, if any.
+std::vector<std::string> recoveryFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string recoveryCopy(const std::string& folder)
+{
+    for (const std::string& name : recoveryFiles(folder)) {
+        if (std::filesystem::path(name).extension() == ".teapot") {
+            return readText(folder + "/" + name);
+        }
+    }
+    return "";
+}
+
 TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithCodeZero)
 {
     ShellHarness shell;
@@ -53,8 +79,11 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
     bool reshaped = false;
     bool turned = false;
     bool sliderStayed = false;
+    bool copyKept = false;
+    const std::string state = makeTemporaryDirectory();
     ProgramRun program;
     program.files = ProgramRun::allFiles();
+    program.environment = {"XDG_STATE_HOME=" + state};
     program.whileRunning = [&](const std::string&) {
         const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("Kettlewright"));
         const wxRect drawing(layout.drawing.GetPosition() + origin, layout.drawing.GetSize());
@@ -75,7 +104,9 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
         runCommand("xdotool keyup Right keyup ctrl");
         sliderStayed = Desktop::steadyGrab(heightRow) == rowBefore;
 
-        Desktop::exitThroughFileMenu();
+        // The unsaved edit has its recovery copy until Close without Saving ends the program.
+        copyKept = Desktop::eventually([&] { return !recoveryCopy(state + "/kettlewright").empty(); });
+        Desktop::exitThroughFileMenu(".*Kettlewright", true);
     };
     const ProgramRun::Result result = program.run();
 
@@ -83,6 +114,9 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
     EXPECT_TRUE(turned) << "Control and Right did not turn the view";
     EXPECT_TRUE(sliderStayed) << "Control and Right moved the focused slider";
     EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
+    EXPECT_TRUE(copyKept) << "no recovery copy followed the edit";
+    EXPECT_EQ(recoveryFiles(state + "/kettlewright"), std::vector<std::string> {})
+        << "Close without Saving left the recovery copy";
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.validationMessages, "");
     EXPECT_TRUE(result.dialogs.empty());
@@ -175,7 +209,7 @@ TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePict
         runCommand("xdotool key ctrl+z");
         keyUndone = shows(edited);
 
-        Desktop::exitThroughFileMenu(".*Kettlewright");
+        Desktop::exitThroughFileMenu(".*Kettlewright", true);
     };
     const ProgramRun::Result result = program.run();
 
@@ -193,6 +227,86 @@ TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePict
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.validationMessages, "");
     EXPECT_TRUE(result.dialogs.empty());
+}
+
+// A program killed after an edit leaves its design behind; the next start offers it, Enter
+// recovers it exactly, as the unsaved design of its file; saving it and ending leaves no copy.
+TEST(ProgramEndToEnd, AKilledProgramsDesignIsRecoveredExactlyAndANormalEndLeavesNoCopy)
+{
+    ShellHarness shell;
+    ASSERT_TRUE(shell.start());
+    const WindowLayout layout = layoutOfTheMainWindow(shell);
+    const std::string state = makeTemporaryDirectory();
+    const std::string copies = state + "/kettlewright";
+    const std::string path = writeDesign("kept.teapot", "heightScale = 1.2\nspoutExtraScale = 0.2\n");
+    const auto drawingOf = [&](const std::string& title) {
+        const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow(title));
+        return wxRect(layout.drawing.GetPosition() + origin, layout.drawing.GetSize());
+    };
+    const auto titled = [](const std::string& title) {
+        return Desktop::eventually([&] { return !Desktop::findWindow(title).empty(); });
+    };
+
+    std::string copy;
+    bool cancelled = false;
+    std::vector<uint8_t> killedPicture;
+    ProgramRun killed;
+    killed.files = ProgramRun::allFiles();
+    killed.arguments = {path};
+    killed.environment = {"XDG_STATE_HOME=" + state};
+    killed.windowTitle = "kept.teapot - Kettlewright";
+    killed.signalAfterWhileRunning = SIGKILL;
+    killed.whileRunning = [&](const std::string&) {
+        const wxPoint slider = layout.heightSliderLow + Desktop::windowOrigin(Desktop::findWindow(killed.windowTitle));
+        runCommand("xdotool mousemove " + std::to_string(slider.x) + " " + std::to_string(slider.y) + " click 1");
+        ASSERT_TRUE(titled("\\*kept.teapot - Kettlewright"));
+        killedPicture = Desktop::steadyGrab(drawingOf("\\*kept.teapot - Kettlewright"));
+        // Ctrl+Q asks first; Escape is Cancel, and the program goes on.
+        cancelled = Desktop::useMenu("key ctrl+q", [] { return !Desktop::findWindow("Unsaved Changes").empty(); });
+        runCommand("xdotool key Escape");
+        cancelled = cancelled && Desktop::eventually([] { return Desktop::findWindow("Unsaved Changes").empty(); }) &&
+            !Desktop::findWindow("\\*kept.teapot - Kettlewright").empty();
+        // The copy follows the edit within a second.
+        Desktop::eventually([&] { return !(copy = recoveryCopy(copies)).empty(); });
+    };
+    const ProgramRun::Result first = killed.run();
+    EXPECT_TRUE(cancelled) << "Escape on the question did not keep the program running";
+    ASSERT_FALSE(copy.empty()) << "no recovery copy was written";
+    ASSERT_NE(first.exitCode, 0);
+
+    bool asked = false;
+    bool recovered = false;
+    std::vector<uint8_t> recoveredPicture;
+    ProgramRun next;
+    next.files = ProgramRun::allFiles();
+    next.environment = killed.environment;
+    next.whileRunning = [&](const std::string&) {
+        asked = titled("Recover Design");
+        runCommand("xdotool key Return");
+        recovered = titled("\\*kept.teapot - Kettlewright");
+        recoveredPicture = Desktop::steadyGrab(drawingOf("\\*kept.teapot - Kettlewright"));
+        // Enter on the question that follows saves the design to its file.
+        Desktop::useMenu("key ctrl+q", [] { return !Desktop::findWindow("Unsaved Changes").empty(); });
+        runCommand("xdotool key Return");
+        Desktop::eventually([] { return Desktop::findWindow(".*Kettlewright").empty(); });
+    };
+    const ProgramRun::Result second = next.run();
+
+    EXPECT_TRUE(asked) << "no question about the left-over design";
+    EXPECT_TRUE(recovered) << "Enter did not recover the design under its file's name";
+    EXPECT_TRUE(recoveredPicture == killedPicture) << "the recovered design is drawn differently";
+    const RecoveryFiles::Copy left = RecoveryFiles::parse(copy, "copy");
+    EXPECT_EQ(left.designPath, path);
+    TeapotProperties saved;
+    DesignFile::read(path, saved, DesignFile::Checking::Strict);
+    EXPECT_EQ(DesignFile::format(saved), DesignFile::format(*left.design)) << "the record did not come back exactly";
+    EXPECT_NE(second.standardOutput.find(generationConsole(*left.design)), std::string::npos)
+        << "the recovered design's generation is not printed";
+    EXPECT_EQ(recoveryFiles(copies), std::vector<std::string> {}) << "a normal end left files behind";
+    EXPECT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 0) << second.standardError;
+    EXPECT_EQ(second.validationMessages, "");
+    EXPECT_TRUE(second.dialogs.empty()) << testing::PrintToString(second.dialogs);
 }
 
 TEST(ProgramEndToEnd, ABadDesignOnTheCommandLineEndsWithCodeTwoAndNoWindow)

@@ -1,3 +1,4 @@
+#include "app/ExportCommands.h"
 #include "app/ReportWindow.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
@@ -101,7 +102,7 @@ TEST_F(ViewWindowsTest, ExportedImageIsThePictureOnScreenAtTheDrawingsSize)
 {
     ASSERT_TRUE(shell.runUntilShown());
     const std::string path = makeTemporaryDirectory() + "/view.png";
-    frame->exportImage(path);
+    frame->exportCommands->exportImageTo(path);
 
     int width = 0;
     int height = 0;
@@ -128,10 +129,10 @@ TEST_F(ViewWindowsTest, ExportedImageIsThePictureOnScreenAtTheDrawingsSize)
 TEST_F(ViewWindowsTest, ExportToAMissingFolderFailsAndTheNextExportStillWorks)
 {
     const std::string folder = makeTemporaryDirectory() + "/missing";
-    EXPECT_THROW(frame->exportImage(folder + "/view.png"), std::runtime_error);
+    EXPECT_THROW(frame->exportCommands->exportImageTo(folder + "/view.png"), std::runtime_error);
     EXPECT_FALSE(wxDirExists(folder));
     const std::string path = makeTemporaryDirectory() + "/view.png";
-    EXPECT_NO_THROW(frame->exportImage(path));
+    EXPECT_NO_THROW(frame->exportCommands->exportImageTo(path));
     EXPECT_TRUE(wxFileExists(path));
 }
 

@@ -1,14 +1,21 @@
+#include "app/DesignCommands.h"
 #include "app/NewTeapotDialog.h"
+#include "app/RecoveryCommands.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/DesignDocument.h"
 #include "model/DesignFile.h"
 #include "model/TeapotProperties.h"
+#include "tests/support/DialogCloser.h"
 #include "tests/support/RecordFields.h"
 #include "tests/support/ShellHarness.h"
+#include "tests/support/TextFile.h"
+#include "tests/support/ValidationLog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -19,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -229,18 +237,22 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(1), "&Edit");
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(2), "&View");
     const wxMenuItemList& items = frame->fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 8u);
+    ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[0]->GetId(), wxID_NEW);
     EXPECT_EQ(items[1]->GetId(), wxID_SAVE);
     EXPECT_EQ(items[2]->GetId(), wxID_OPEN);
-    EXPECT_EQ(items[3]->GetId(), wxID_SAVEAS);
-    EXPECT_EQ(items[4]->GetId(), frame->exportAsId);
-    EXPECT_EQ(items[4]->GetItemLabelText(), "Export As...");
-    EXPECT_EQ(items[4]->GetAccel()->ToString(), "Ctrl+E");
-    EXPECT_EQ(items[5]->GetId(), WxCustomFrame::kExportImageId);
-    EXPECT_EQ(items[5]->GetItemLabel(), wxString::FromUTF8("Export &Image\u2026\tCtrl+Shift+E"));
-    EXPECT_TRUE(items[6]->IsSeparator());
-    EXPECT_EQ(items[7]->GetId(), wxID_EXIT);
+    EXPECT_EQ(items[3]->GetItemLabel(), "Open &Recent");
+    EXPECT_NE(items[3]->GetSubMenu(), nullptr);
+    EXPECT_EQ(items[4]->GetId(), WxCustomFrame::kSaveDesignId);
+    EXPECT_EQ(items[4]->GetItemLabel(), "Save &Design") << "no accelerator: Ctrl+S is File, Save";
+    EXPECT_EQ(items[5]->GetId(), wxID_SAVEAS);
+    EXPECT_EQ(items[6]->GetId(), frame->exportAsId);
+    EXPECT_EQ(items[6]->GetItemLabelText(), "Export As...");
+    EXPECT_EQ(items[6]->GetAccel()->ToString(), "Ctrl+E");
+    EXPECT_EQ(items[7]->GetId(), WxCustomFrame::kExportImageId);
+    EXPECT_EQ(items[7]->GetItemLabel(), wxString::FromUTF8("Export &Image\u2026\tCtrl+Shift+E"));
+    EXPECT_TRUE(items[8]->IsSeparator());
+    EXPECT_EQ(items[9]->GetId(), wxID_EXIT);
     const wxMenuItemList& view = frame->GetMenuBar()->GetMenu(2)->GetMenuItems();
     ASSERT_EQ(view.size(), 3u);
     EXPECT_EQ(view[0]->GetItemLabel(), "&Reset View");
@@ -411,7 +423,7 @@ TEST_F(MainWindowTest, ResetValuesKeepsClassesAndModesAndRedrawsOnlyOnceThePanel
 {
     const std::shared_ptr<TeapotProperties> record = TeapotProperties::instance();
     const int32_t classes[] = {2, 2, 1, 2};
-    const int32_t modes[] = {1, 2, 0, 1};
+    const int32_t modes[] = {1, 2, 0, 2};
     for (size_t p = 0; p < kTeapotPartCount; ++p) {
         record->continuityClass[p].store(classes[p]);
         record->constructionMode[p].store(modes[p]);
@@ -553,10 +565,7 @@ protected:
     {
         TeapotProperties::instance()->copyFrom(TeapotProperties {});
         frame->rebuildControls();
-        frame->history.reset(*TeapotProperties::instance(), *frame->panelLayout);
-        frame->designPath.clear();
-        frame->savedDesign.reset();
-        menuCommand(wxID_ANY); // shows the fresh state
+        frame->document->start("", *frame->panelLayout);
     }
 
     // A menu command as the menu or its accelerator sends it.
@@ -630,7 +639,7 @@ TEST_F(EditStepTest, EachEditIsOneStepThatUndoAndRedoTakeBackExactly)
         {"open design, its fixed widths as written",
          [this] { moveSlider(sliderLabelled("Lid Part 2"), 1700000); },
          [this] {
-             frame->openDesign(writeDesign("open.teapot", "continuityClass = 2 2 1 2\n"
+             frame->designCommands->openDesign(writeDesign("open.teapot", "continuityClass = 2 2 1 2\n"
                                                               "constructionMode = 1 0 2 1\n"
                                                               "handleDeltas = 0.2 0.3 0.3 0.42 0.3 0.2 0.2\n"
                                                               "lidDeltas = 0 1.5 0 0.4 0.7 2.6 2.6\n"
@@ -694,7 +703,7 @@ TEST_F(EditStepTest, OpenAndSaveNameTheDesignInTheTitleAndMarkUnsavedChanges)
 {
     EXPECT_EQ(frame->GetTitle(), "Kettlewright");
     const std::string first = writeDesign("first.teapot", "heightScale = 1.2\n");
-    frame->openDesign(first);
+    frame->designCommands->openDesign(first);
     settle();
     EXPECT_EQ(frame->GetTitle(), "first.teapot - Kettlewright");
     EXPECT_EQ(labelOf(sliderLabelled("Height")), "Height: 1.200000");
@@ -708,7 +717,7 @@ TEST_F(EditStepTest, OpenAndSaveNameTheDesignInTheTitleAndMarkUnsavedChanges)
     EXPECT_EQ(frame->GetTitle(), "*first.teapot - Kettlewright");
 
     const std::string second = (folder / "second.teapot").string();
-    frame->saveDesign(second);
+    frame->designCommands->saveDesign(second);
     EXPECT_EQ(frame->GetTitle(), "second.teapot - Kettlewright");
     TeapotProperties saved;
     DesignFile::read(second, saved, DesignFile::Checking::Strict);
@@ -718,13 +727,68 @@ TEST_F(EditStepTest, OpenAndSaveNameTheDesignInTheTitleAndMarkUnsavedChanges)
 
     // A bad design changes nothing; a failed save leaves the design and the file it had.
     const std::string recordBefore = recordText();
-    EXPECT_THROW(frame->openDesign(writeDesign("bad.teapot", "heightScale = 0.9\ncontinuityClass = 0 0 5 0\n")),
+    EXPECT_THROW(frame->designCommands->openDesign(writeDesign("bad.teapot", "heightScale = 0.9\ncontinuityClass = 0 0 5 0\n")),
                  DesignFile::Error);
     settle();
     EXPECT_EQ(recordText(), recordBefore);
-    EXPECT_THROW(frame->saveDesign((folder / "missing" / "third.teapot").string()), std::runtime_error);
+    EXPECT_THROW(frame->designCommands->saveDesign((folder / "missing" / "third.teapot").string()), std::runtime_error);
     EXPECT_EQ(frame->GetTitle(), "second.teapot - Kettlewright");
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+// File, Open Recent: the last eight designs opened or saved, newest first, kept in the
+// configuration; an entry whose file is gone says so and leaves the list.
+TEST_F(EditStepTest, OpenRecentListsTheLastEightDesignsKeepsThemAndDropsOneThatIsGone)
+{
+    std::vector<std::string> boxes;
+    DialogCloser::start([&](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
+    std::vector<std::string> paths;
+    for (int i = 0; i < 9; ++i) {
+        paths.push_back(writeDesign("d" + std::to_string(i) + ".teapot", "heightScale = 1.0" + std::to_string(i) + "\n"));
+        frame->designCommands->openDesign(paths.back());
+        settle();
+    }
+    const wxFileHistory& recent = frame->designCommands->recent;
+    ASSERT_EQ(recent.GetCount(), 8u);
+    EXPECT_EQ(recent.GetHistoryFile(0), paths[8]);
+    EXPECT_EQ(recent.GetHistoryFile(7), paths[1]);
+    EXPECT_EQ(frame->fileMenu->GetMenuItems()[3]->GetSubMenu()->GetMenuItemCount(), 8u);
+    const std::string config = readText(std::string(std::getenv("XDG_CONFIG_HOME")) + "/kettlewright.conf");
+    EXPECT_NE(config.find(paths[8]), std::string::npos) << config;
+
+    std::filesystem::remove(paths[5]);
+    menuCommand(wxID_FILE1 + 3);
+    EXPECT_EQ(boxes, std::vector<std::string> {"Open Recent|\"" + paths[5] +
+                                               "\" no longer exists. It was taken off the list of recent designs."});
+    EXPECT_EQ(recent.GetCount(), 7u);
+    EXPECT_EQ(readText(std::string(std::getenv("XDG_CONFIG_HOME")) + "/kettlewright.conf").find(paths[5]),
+              std::string::npos);
+
+    menuCommand(wxID_FILE1 + 1);
+    EXPECT_EQ(frame->GetTitle(), "d7.teapot - Kettlewright");
+    EXPECT_EQ(recent.GetHistoryFile(0), paths[7]);
+}
+
+// A state folder that cannot be written is reported once, and editing goes on without copies.
+TEST(RecoveryCopies, AStateFolderThatCannotBeWrittenIsReportedOnceAndEditingGoesOn)
+{
+    ShellHarness shell;
+    const std::string blocked = makeTemporaryDirectory() + "/a-file";
+    std::ofstream(blocked) << "not a folder";
+    setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+    ASSERT_TRUE(shell.start());
+    std::vector<std::string> boxes;
+    DialogCloser::start([&](const std::string& title, const std::string&) { boxes.push_back(title); });
+    WxCustomFrame& frame = shell.frame();
+    constexpr int kPatience = 10000;
+    for (const int position : {12, 13, 14}) {
+        ShellHarness::moveSlider(frame.sliders.front(), position);
+        ASSERT_TRUE(frame.recovery->writePending());
+        ASSERT_TRUE(shell.runUntil([&] { return !frame.recovery->writePending() && boxes.size() == 1; }, kPatience));
+    }
+    EXPECT_EQ(boxes, std::vector<std::string> {RecoveryCommands::kReportTitle});
+    EXPECT_EQ(TeapotProperties::instance()->heightScale.load(), 1.4f);
+    EXPECT_EQ(frame.GetTitle(), "*Untitled - Kettlewright");
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+#include "app/ExportCommands.h"
+
+#include "app/ExportAsDialog.h"
+#include "app/ReplaceQuestion.h"
+#include "app/WxCustomApp.h"
+#include "app/WxCustomCanvas.h"
+#include "app/WxCustomFrame.h"
+#include "export/FiniteMesh.h"
+#include "export/PngExporter.h"
+#include "render/FrameCapture.h"
+#include "render/Renderer.h"
+#include "render/VulkanBuffers.h"
+
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* kSaveCaption = "Save";
+constexpr const char* kSavedMessage = "Teapot Saved to File: \"Teapot.dae\"";
+constexpr const char* kNotSavedMessage = "Teapot Not Saved to File: \"Teapot.dae\"";
+constexpr const char* kNotExportedMessage = "Image Not Exported";
+constexpr const char* kImageName = "Teapot.png";
+constexpr const char* kImageFilter = "PNG images (*.png)|*.png";
+constexpr const char* kImageExtension = "png";
+
+} // namespace
+
+ExportCommands::ExportCommands(WxCustomFrame& frame) : frame(frame) {}
+
+// The confirmation only follows a file that was written; a failure says why, and the previous
+// file is still there.
+void ExportCommands::save()
+{
+    try {
+        wxGetApp().renderer->exportCollada();
+    } catch (const std::runtime_error& failure) {
+        wxMessageDialog report(nullptr, kNotSavedMessage, kSaveCaption, wxOK | wxICON_ERROR);
+        report.SetExtendedMessage(wxString::FromUTF8(failure.what()));
+        report.ShowModal();
+        return;
+    }
+    wxMessageDialog(nullptr, kSavedMessage, kSaveCaption, wxOK).ShowModal();
+}
+
+void ExportCommands::exportAs()
+{
+    ExportAsDialog::run(&frame, *wxConfigBase::Get(),
+                        [](const ExportFormat& format, const std::string& path, uint32_t density) {
+                            wxGetApp().renderer->exportSurface(format, path, density);
+                        });
+}
+
+void ExportCommands::exportImage()
+{
+    wxFileDialog chooser(&frame, kImageTitle, "", kImageName, kImageFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (chooser.ShowModal() != wxID_OK) {
+        return;
+    }
+    wxFileName path(chooser.GetPath());
+    if (!path.HasExt()) {
+        path.SetExt(kImageExtension);
+    }
+    if (!ReplaceQuestion::mayReplace(&frame, kImageTitle, path.GetFullPath(), chooser.GetPath())) {
+        return;
+    }
+    try {
+        exportImageTo(path.GetFullPath());
+    } catch (const std::runtime_error& failure) {
+        wxMessageDialog box(&frame, kNotExportedMessage, kImageTitle, wxOK | wxICON_ERROR);
+        box.SetExtendedMessage(wxString::FromUTF8(failure.what()));
+        box.ShowModal();
+    }
+}
+
+void ExportCommands::exportImageTo(const wxString& path)
+{
+    Renderer& renderer = *wxGetApp().renderer;
+    // The frame drawn now is copied on its way to the screen: the file holds what the view shows,
+    // and a still frame of the full mesh, rebuilt first if the design changed since the last one.
+    FrameCapture& capture = *renderer.capture;
+    capture.request();
+    frame.canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    if (!capture.ready()) {
+        capture.cancel();
+        throw std::runtime_error("the view could not be drawn");
+    }
+    const FrameImage image = capture.take();
+    FiniteMesh::require(renderer.buffers->vertexLists[kSurfaceList]);
+    PngExporter::write(path.utf8_string(), image.width, image.height, image.rgba);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/string.h>
+
+class WxCustomFrame;
+
+// File, Save, Export As and Export Image. Each writes the design as it is when the command runs:
+// the meshes are generated from the record, the image is a frame drawn for it.
+class ExportCommands {
+public:
+    static constexpr const char* kImageTitle = "Export Image";
+
+    explicit ExportCommands(WxCustomFrame& frame);
+
+    // "Teapot.dae" in the working directory, and a box that confirms it or says why not.
+    void save();
+    void exportAs();
+    // Asks for the PNG file, then writes the view to it.
+    void exportImage();
+    // Writes the view as drawn now to a PNG file; throws std::runtime_error with the reason.
+    void exportImageTo(const wxString& path);
+
+private:
+    WxCustomFrame& frame;
+};

@@ -1,0 +1,134 @@
+#include "app/RecoveryCommands.h"
+
+#include "app/WxCustomFrame.h"
+#include "model/DesignDocument.h"
+
+#include <wx/msgdlg.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr const char* kQuestion = "Kettlewright ended without saving the design \"%s\". Recover it?";
+constexpr const char* kQuestionDetail =
+    "Recover opens it as it was, with its changes unsaved. Discard deletes the recovery copy.";
+constexpr const char* kFailure = "Recovery copies of the design cannot be kept in \"%s\": %s";
+constexpr const char* kFailureDetail = "Editing goes on, but a crash would lose the unsaved changes.";
+constexpr const char* kDamaged = "Recovery copies that could not be used were moved to \"%s\":";
+
+wxString fileText(const std::string& text)
+{
+    return wxString(text.c_str(), *wxConvFileName);
+}
+
+} // namespace
+
+RecoveryCommands::RecoveryCommands(WxCustomFrame& frame, DesignDocument& document)
+    : files(RecoveryFiles::defaultFolder()), frame(frame), document(document)
+{
+    timer.Bind(wxEVT_TIMER, &RecoveryCommands::OnTimer, this);
+    // Only the timer is started on an edit's way; the copy is written when it fires.
+    document.onDesignChanged([this] {
+        if (!timer.IsRunning()) {
+            timer.StartOnce(kWriteDelayMilliseconds);
+        }
+    });
+    document.onStateChanged([this] {
+        if (!this->document.modified()) {
+            files.removeCopy();
+        }
+    });
+}
+
+RecoveryCommands::~RecoveryCommands()
+{
+    timer.Stop();
+}
+
+void RecoveryCommands::OnTimer(wxTimerEvent&)
+{
+    keepCopy();
+}
+
+void RecoveryCommands::keepCopy()
+{
+    if (!document.modified()) {
+        files.removeCopy();
+        return;
+    }
+    try {
+        files.write(document.record(), document.path());
+    } catch (const std::runtime_error& failure) {
+        reportFailureOnce(failure.what());
+    }
+}
+
+void RecoveryCommands::reportFailureOnce(const std::string& reason)
+{
+    if (failureReported) {
+        return;
+    }
+    failureReported = true;
+    wxMessageDialog box(&frame, wxString::Format(kFailure, fileText(files.folder().string()), fileText(reason)),
+                        kReportTitle, wxOK | wxICON_WARNING);
+    box.SetExtendedMessage(kFailureDetail);
+    box.ShowModal();
+}
+
+void RecoveryCommands::endNormally()
+{
+    timer.Stop();
+    files.endNormally();
+}
+
+void RecoveryCommands::offerLeftOvers()
+{
+    std::vector<std::string> damaged;
+    std::vector<RecoveryFiles::LeftOver> leftOvers;
+    try {
+        leftOvers = files.takeLeftOvers(damaged);
+    } catch (const std::runtime_error& failure) {
+        reportFailureOnce(failure.what());
+    }
+    if (!damaged.empty()) {
+        wxString list;
+        for (const std::string& reason : damaged) {
+            list += (list.empty() ? "" : "\n") + fileText(reason);
+        }
+        const wxString aside = fileText((files.folder() / RecoveryFiles::kDamagedFolder).string());
+        wxMessageDialog box(&frame, wxString::Format(kDamaged, aside), kReportTitle, wxOK | wxICON_WARNING);
+        box.SetExtendedMessage(list);
+        box.ShowModal();
+    }
+    for (RecoveryFiles::LeftOver& leftOver : leftOvers) {
+        if (offer(leftOver)) {
+            return; // the others stay for a later start
+        }
+    }
+}
+
+bool RecoveryCommands::offer(RecoveryFiles::LeftOver& leftOver)
+{
+    const RecoveryFiles::Copy copy = leftOver.copy;
+    const std::string name = copy.designPath.empty() ? DesignDocument::kUntitledName : copy.designPath;
+    wxMessageDialog question(&frame, wxString::Format(kQuestion, fileText(name)), kQuestionTitle,
+                             wxYES_NO | wxICON_QUESTION);
+    question.SetExtendedMessage(kQuestionDetail);
+    question.SetYesNoLabels("&Recover", "&Discard");
+    switch (question.ShowModal()) {
+    case wxID_YES: {
+        // Unsaved from now on, so that the adopted copy is kept while the record is replaced.
+        document.recoveredAs(copy.designPath);
+        files.adopt(std::move(leftOver));
+        frame.replaceRecord(*copy.design, false);
+        return true;
+    }
+    case wxID_NO:
+        files.discard(std::move(leftOver));
+        return false;
+    default:
+        // Neither: the copy stays for a later start.
+        return false;
+    }
+}

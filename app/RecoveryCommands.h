@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/RecoveryFiles.h"
+
+#include <wx/timer.h>
+
+#include <string>
+
+class DesignDocument;
+class WxCustomFrame;
+
+// Keeps a recovery copy of the design while it has unsaved changes, written within a second of
+// every change by a timer, so never on the way from an edit to its frame; puts it away at a normal
+// end; and offers at start-up the copies that programs which ended otherwise left behind.
+class RecoveryCommands {
+public:
+    // Well within the second: the write itself takes a little time too.
+    static constexpr int kWriteDelayMilliseconds = 500;
+    static constexpr const char* kQuestionTitle = "Recover Design";
+    static constexpr const char* kReportTitle = "Recovery Copies";
+
+    RecoveryCommands(WxCustomFrame& frame, DesignDocument& document);
+    ~RecoveryCommands();
+
+    // Asks about each left-over copy, newest first, until one is recovered; reports the copies
+    // that could not be used.
+    void offerLeftOvers();
+    // The program ends normally: its copy goes.
+    void endNormally();
+    // Whether a change waits for its copy to be written.
+    bool writePending() const { return timer.IsRunning(); }
+
+    RecoveryFiles files;
+
+private:
+    void OnTimer(wxTimerEvent& event);
+    void keepCopy();
+    // Whether the copy was taken (true) or is done with.
+    bool offer(RecoveryFiles::LeftOver& leftOver);
+    void reportFailureOnce(const std::string& reason);
+
+    WxCustomFrame& frame;
+    DesignDocument& document;
+    wxTimer timer;
+    bool failureReported = false;
+};
