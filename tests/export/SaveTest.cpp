@@ -1,10 +1,12 @@
+#include "app/ExportCommands.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
-#include "app/ExportCommands.h"
 #include "app/WxCustomFrame.h"
 #include "export/ExportFormat.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
+#include "model/Tessellation.h"
+#include "render/VulkanBuffers.h"
 #include "tests/support/DialogCloser.h"
 #include "tests/support/ShellHarness.h"
 #include "tests/support/TextFile.h"
@@ -201,7 +203,7 @@ TEST_F(FileSave, ASurfaceThatIsNotFiniteIsWrittenByNoExport)
     EXPECT_EQ(boxes[0].rfind("Save|Teapot Not Saved to File: \"Teapot.dae\"\nThe teapot's surface is broken: vertex ", 0),
               0u)
         << boxes[0];
-    EXPECT_THROW(shell.app().renderer->exportSurface(*ExportFormat::forPath("teapot.obj"), "teapot.obj"),
+    EXPECT_THROW(shell.app().renderer->exportSurface(*ExportFormat::forPath("teapot.obj"), "teapot.obj", kGridSize),
                  std::runtime_error);
     EXPECT_THROW(shell.frame().exportCommands->exportImageTo("teapot.png"), std::runtime_error);
     EXPECT_EQ(entries(), (std::vector<std::string> {"Shaders", "Textures"}));

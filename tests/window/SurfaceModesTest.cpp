@@ -1,4 +1,5 @@
 #include "app/CurvatureLegend.h"
+#include "app/ExportCommands.h"
 #include "app/ReportWindow.h"
 #include "app/SurfaceMenu.h"
 #include "app/WxCustomCanvas.h"
@@ -80,7 +81,7 @@ protected:
     Picture exported()
     {
         const std::string path = makeTemporaryDirectory() + "/view.png";
-        frame->exportImage(path);
+        frame->exportCommands->exportImageTo(path);
         Picture picture;
         int channels = 0;
         const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> png(
