@@ -1,5 +1,6 @@
 #include "app/DesignCommands.h"
 
+#include "app/PathText.h"
 #include "app/ReplaceQuestion.h"
 #include "app/ShowableDesign.h"
 #include "app/WxCustomFrame.h"
@@ -24,11 +25,6 @@ constexpr const char* kNotSavedMessage = "Design not saved to \"%s\": %s";
 constexpr const char* kUnsavedMessage = "Save the changes to \"%s\"?";
 constexpr const char* kUnsavedDetail = "Without saving, they are lost.";
 constexpr const char* kGoneMessage = "\"%s\" no longer exists. It was taken off the list of recent designs.";
-
-wxString fileName(const std::string& path)
-{
-    return wxString(path.c_str(), *wxConvFileName);
-}
 
 } // namespace
 
@@ -58,7 +54,7 @@ void DesignCommands::keepRecent()
 
 void DesignCommands::remember(const std::string& path)
 {
-    wxFileName absolute(fileName(path));
+    wxFileName absolute(pathText(path));
     absolute.MakeAbsolute();
     recent.AddFileToHistory(absolute.GetFullPath());
     keepRecent();
@@ -83,7 +79,7 @@ void DesignCommands::saveDesign(const std::string& path)
 
 DesignDocument::Answer DesignCommands::ask() const
 {
-    wxMessageDialog question(&frame, wxString::Format(kUnsavedMessage, fileName(document.name())), kUnsavedTitle,
+    wxMessageDialog question(&frame, wxString::Format(kUnsavedMessage, pathText(document.name())), kUnsavedTitle,
                              wxYES_NO | wxCANCEL | wxICON_WARNING);
     question.SetExtendedMessage(kUnsavedDetail);
     question.SetYesNoCancelLabels(wxString::FromUTF8("Save Design\u2026"), "Close &without Saving", "Cancel");
@@ -124,7 +120,7 @@ void DesignCommands::openChecked(const std::string& path)
         openDesign(path);
     } catch (const DesignFile::Error& error) {
         // The message shows no byte of the file raw; the current design stays.
-        wxMessageBox(fileName(error.what()), kOpenTitle, wxOK | wxICON_ERROR, &frame);
+        wxMessageBox(pathText(error.what()), kOpenTitle, wxOK | wxICON_ERROR, &frame);
     }
 }
 
@@ -156,7 +152,7 @@ bool DesignCommands::save()
 
 bool DesignCommands::saveAs()
 {
-    const wxString name = document.state().titled ? fileName(document.name()) : wxString(kNewDesignName);
+    const wxString name = document.state().titled ? pathText(document.name()) : wxString(kNewDesignName);
     wxFileDialog dialog(&frame, kSaveAsTitle, folder(), name, kDesignFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
         return false;
@@ -165,7 +161,7 @@ bool DesignCommands::saveAs()
     if (std::filesystem::path(path).extension().empty()) {
         path += DesignFile::kExtension;
     }
-    if (!ReplaceQuestion::mayReplace(&frame, kSaveAsTitle, fileName(path), dialog.GetPath())) {
+    if (!ReplaceQuestion::mayReplace(&frame, kSaveAsTitle, pathText(path), dialog.GetPath())) {
         return false;
     }
     return saveTo(path);
@@ -176,8 +172,8 @@ bool DesignCommands::saveTo(const std::string& path)
     try {
         saveDesign(path);
     } catch (const std::runtime_error& failure) {
-        const wxString reason = fileName(failure.what());
-        wxMessageBox(wxString::Format(kNotSavedMessage, fileName(path), reason), kSaveTitle, wxOK | wxICON_ERROR,
+        const wxString reason = pathText(failure.what());
+        wxMessageBox(wxString::Format(kNotSavedMessage, pathText(path), reason), kSaveTitle, wxOK | wxICON_ERROR,
                      &frame);
         return false;
     }
@@ -190,7 +186,7 @@ wxString DesignCommands::folder() const
     if (!document.state().titled) {
         return wxGetCwd();
     }
-    wxFileName design(fileName(document.path()));
+    wxFileName design(pathText(document.path()));
     design.MakeAbsolute();
     return design.GetPath();
 }

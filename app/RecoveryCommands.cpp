@@ -1,5 +1,6 @@
 #include "app/RecoveryCommands.h"
 
+#include "app/PathText.h"
 #include "app/WxCustomFrame.h"
 #include "model/DesignDocument.h"
 
@@ -16,11 +17,6 @@ constexpr const char* kQuestionDetail =
 constexpr const char* kFailure = "Recovery copies of the design cannot be kept in \"%s\": %s";
 constexpr const char* kFailureDetail = "Editing goes on, but a crash would lose the unsaved changes.";
 constexpr const char* kDamaged = "Recovery copies that could not be used were moved to \"%s\":";
-
-wxString fileText(const std::string& text)
-{
-    return wxString(text.c_str(), *wxConvFileName);
-}
 
 } // namespace
 
@@ -70,7 +66,7 @@ void RecoveryCommands::reportFailureOnce(const std::string& reason)
         return;
     }
     failureReported = true;
-    wxMessageDialog box(&frame, wxString::Format(kFailure, fileText(files.folder().string()), fileText(reason)),
+    wxMessageDialog box(&frame, wxString::Format(kFailure, pathText(files.folder().string()), pathText(reason)),
                         kReportTitle, wxOK | wxICON_WARNING);
     box.SetExtendedMessage(kFailureDetail);
     box.ShowModal();
@@ -94,9 +90,9 @@ void RecoveryCommands::offerLeftOvers()
     if (!damaged.empty()) {
         wxString list;
         for (const std::string& reason : damaged) {
-            list += (list.empty() ? "" : "\n") + fileText(reason);
+            list += (list.empty() ? "" : "\n") + pathText(reason);
         }
-        const wxString aside = fileText((files.folder() / RecoveryFiles::kDamagedFolder).string());
+        const wxString aside = pathText((files.folder() / RecoveryFiles::kDamagedFolder).string());
         wxMessageDialog box(&frame, wxString::Format(kDamaged, aside), kReportTitle, wxOK | wxICON_WARNING);
         box.SetExtendedMessage(list);
         box.ShowModal();
@@ -112,7 +108,7 @@ bool RecoveryCommands::offer(RecoveryFiles::LeftOver& leftOver)
 {
     const RecoveryFiles::Copy copy = leftOver.copy;
     const std::string name = copy.designPath.empty() ? DesignDocument::kUntitledName : copy.designPath;
-    wxMessageDialog question(&frame, wxString::Format(kQuestion, fileText(name)), kQuestionTitle,
+    wxMessageDialog question(&frame, wxString::Format(kQuestion, pathText(name)), kQuestionTitle,
                              wxYES_NO | wxICON_QUESTION);
     question.SetExtendedMessage(kQuestionDetail);
     question.SetYesNoLabels("&Recover", "&Discard");

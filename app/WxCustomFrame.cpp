@@ -4,6 +4,7 @@
 #include "app/ExportCommands.h"
 #include "app/NewTeapotDialog.h"
 #include "app/PartRowSection.h"
+#include "app/PathText.h"
 #include "app/RecoveryCommands.h"
 #include "app/ReportWindow.h"
 #include "app/SliderUnits.h"
@@ -505,7 +506,7 @@ void WxCustomFrame::showEditState()
 {
     editMenu->Enable(wxID_UNDO, document->canUndo());
     editMenu->Enable(wxID_REDO, document->canRedo());
-    const wxString title(document->title().c_str(), *wxConvFileName);
+    const wxString title = pathText(document->title());
     if (GetTitle() != title) {
         SetTitle(title);
     }

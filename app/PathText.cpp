@@ -1,0 +1,6 @@
+#include "app/PathText.h"
+
+wxString pathText(const std::string& path)
+{
+    return wxString(path.c_str(), *wxConvFileName);
+}
