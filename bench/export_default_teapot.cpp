@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
 #include <streambuf>
 #include <string>
 
@@ -23,32 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Swallows the generator's console lines so that only the timings are printed.
-class NullBuffer : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-};
-
-struct DefaultTeapot {
-    DefaultTeapot()
-    {
-        NullBuffer nullBuffer;
-        std::streambuf* const console = std::cout.rdbuf(&nullBuffer);
-        generateTeapotMesh(vertexLists, indexLists, patchPoints);
-        std::cout.rdbuf(console);
-    }
-
-    const std::vector<Vertex>& vertices() const { return vertexLists[kSurfaceList]; }
-    const std::vector<uint32_t>& indices() const { return indexLists[kSurfaceList]; }
-
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    std::vector<Vertex> patchPoints;
-};
-
-const DefaultTeapot& defaultTeapot()
+const SilentGeneration& defaultTeapot()
 {
-    static const DefaultTeapot teapot;
+    static const SilentGeneration teapot = generateSilently();
     return teapot;
 }
 
@@ -75,9 +51,9 @@ void measureWrites(benchmark::State& state, const std::string& name, Write write
 
 void BM_SaveDefaultTeapot(benchmark::State& state)
 {
-    const DefaultTeapot& teapot = defaultTeapot();
+    const SilentGeneration& teapot = defaultTeapot();
     measureWrites(state, "Teapot.dae", [&](const std::string& path) {
-        ColladaExporter::exportMesh(teapot.vertices(), teapot.indices(), path);
+        ColladaExporter::exportMesh(teapot.surfaceVertices(), teapot.surfaceIndices(), path);
     });
 }
 BENCHMARK(BM_SaveDefaultTeapot)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -85,7 +61,7 @@ BENCHMARK(BM_SaveDefaultTeapot)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The argument is the format's position in the Export As dialog.
 void BM_ExportDefaultTeapot(benchmark::State& state)
 {
-    const DefaultTeapot& teapot = defaultTeapot();
+    const SilentGeneration& teapot = defaultTeapot();
     const ExportFormat& format = *ExportFormat::at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(format.extension);
     measureWrites(state, std::string("Teapot.") + format.extension, [&](const std::string& path) {
@@ -100,7 +76,7 @@ BENCHMARK(BM_ExportDefaultTeapot)
 // The densest mesh a person can ask for, in the format viewers and engines read fastest.
 void BM_ExportDensestGlb(benchmark::State& state)
 {
-    const DefaultTeapot& teapot = defaultTeapot();
+    const SilentGeneration& teapot = defaultTeapot();
     const ExportFormat& format = *ExportFormat::forPath("Teapot.glb");
     state.SetLabel("glb at " + std::to_string(SurfaceSampling::kMaxDensity));
     measureWrites(state, "Teapot.glb", [&](const std::string& path) {
@@ -111,9 +87,9 @@ BENCHMARK(BM_ExportDensestGlb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildDefaultTeapotScene(benchmark::State& state)
 {
-    const DefaultTeapot& teapot = defaultTeapot();
+    const SilentGeneration& teapot = defaultTeapot();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ColladaExporter::buildScene(teapot.vertices(), teapot.indices()));
+        benchmark::DoNotOptimize(ColladaExporter::buildScene(teapot.surfaceVertices(), teapot.surfaceIndices()));
     }
 }
 BENCHMARK(BM_BuildDefaultTeapotScene)->Unit(benchmark::kMillisecond);

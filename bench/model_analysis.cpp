@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <sstream>
 
 #include "model/SurfaceAnalysis.h"
 #include "model/TeapotMeshGenerator.h"
@@ -12,15 +10,7 @@ namespace {
 // and the seams between its patches.
 void BM_AnalyseSurface(benchmark::State& state)
 {
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    std::vector<Vertex> patchPoints;
-    {
-        std::ostringstream quiet;
-        std::streambuf* const console = std::cout.rdbuf(quiet.rdbuf());
-        generateTeapotMesh(vertexLists, indexLists, patchPoints);
-        std::cout.rdbuf(console);
-    }
+    const std::vector<Vertex> patchPoints = generateSilently().patchPoints;
     for (auto _ : state) {
         const SurfaceAnalysis analysis = SurfaceAnalysis::analyse(patchPoints);
         benchmark::DoNotOptimize(analysis.samples.data());

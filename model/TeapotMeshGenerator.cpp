@@ -125,26 +125,12 @@ private:
 
 } // namespace
 
-void generateSurface(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices)
+SilentGeneration generateSilently()
 {
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    {
-        const SilentConsole silent;
-        generateTeapotMesh(vertexLists, indexLists);
-    }
-    vertices = std::move(vertexLists[kSurfaceList]);
-    indices = std::move(indexLists[kSurfaceList]);
-}
-
-std::vector<Vertex> generatePatchPoints()
-{
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    std::vector<Vertex> patchPoints;
+    SilentGeneration generation;
     const SilentConsole silent;
-    generateTeapotMesh(vertexLists, indexLists, patchPoints);
-    return patchPoints;
+    generateTeapotMesh(generation.vertexLists, generation.indexLists, generation.patchPoints);
+    return generation;
 }
 
 std::vector<uint32_t> buildLighterSurfaceIndices()

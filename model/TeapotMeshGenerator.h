@@ -11,11 +11,18 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists);
 // patchIndices order; the control net's points before colouring), whether the net is shown or not.
 void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints);
 
-// The surface of the shared record as it is now, generated without a line on the console: what an
+// One generation of the shared record as it is now, made without a line on the console: what an
 // export writes, whatever the view last drew.
-void generateSurface(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices);
-// The 448 control points the shared record's surface is evaluated from, generated in the same silence.
-std::vector<Vertex> generatePatchPoints();
+struct SilentGeneration {
+    VertexLists vertexLists;
+    IndexLists indexLists;
+    // The 448 control points the surface was evaluated from.
+    std::vector<Vertex> patchPoints;
+
+    const std::vector<Vertex>& surfaceVertices() const { return vertexLists[kSurfaceList]; }
+    const std::vector<uint32_t>& surfaceIndices() const { return indexLists[kSurfaceList]; }
+};
+SilentGeneration generateSilently();
 
 // The lighter surface drawn while the view moves, over the same vertices: every fourth grid line
 // of each patch and its last one (5 x 5 cells instead of 19 x 19), and a bottom fan through the

@@ -150,13 +150,11 @@ void Renderer::uploadShading()
 // loop may not have brought up to date (a view with no area draws nothing).
 void Renderer::exportCollada()
 {
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
-    generateSurface(vertices, indices);
-    ColladaExporter::exportMesh(vertices, indices, kExportPath);
+    const SilentGeneration generation = generateSilently();
+    ColladaExporter::exportMesh(generation.surfaceVertices(), generation.surfaceIndices(), kExportPath);
 }
 
 void Renderer::exportSurface(const ExportFormat& format, const std::string& path, uint32_t density)
 {
-    TeapotExporter::exportTo(generatePatchPoints(), format, density, path);
+    TeapotExporter::exportTo(generateSilently().patchPoints, format, density, path);
 }

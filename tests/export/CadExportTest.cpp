@@ -24,10 +24,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,13 +44,7 @@ constexpr int kDefaultDegenerateEdges = 4;
 std::vector<Vertex> patchPointsOf(const TeapotProperties& record)
 {
     TeapotProperties::instance()->copyFrom(record);
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    std::vector<Vertex> patchPoints;
-    std::ostringstream console;
-    std::streambuf* const previous = std::cout.rdbuf(console.rdbuf());
-    generateTeapotMesh(vertexLists, indexLists, patchPoints);
-    std::cout.rdbuf(previous);
+    std::vector<Vertex> patchPoints = generateSilently().patchPoints;
     TeapotProperties::instance()->copyFrom(TeapotProperties{});
     return patchPoints;
 }

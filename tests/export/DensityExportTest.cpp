@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,23 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DefaultTeapot {
-    DefaultTeapot()
-    {
-        std::ostringstream console;
-        std::streambuf* const previous = std::cout.rdbuf(console.rdbuf());
-        generateTeapotMesh(vertexLists, indexLists, patchPoints);
-        std::cout.rdbuf(previous);
-    }
-
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    std::vector<Vertex> patchPoints;
-};
-
-const DefaultTeapot& defaultTeapot()
+const SilentGeneration& defaultTeapot()
 {
-    static const DefaultTeapot teapot;
+    static const SilentGeneration teapot = generateSilently();
     return teapot;
 }
 
@@ -131,7 +116,7 @@ TEST_F(DensityExport, MeshFormatsReadBackWithTheDensitysCounts)
 // At the view's density of 20 every mesh file is the one the generation's own lists give.
 TEST_F(DensityExport, DensityTwentyWritesTheViewsMesh)
 {
-    const DefaultTeapot& teapot = defaultTeapot();
+    const SilentGeneration& teapot = defaultTeapot();
     for (const ExportFormat* format = ExportFormat::begin(); format != ExportFormat::end(); ++format) {
         if (format->content != ExportContent::Mesh) {
             continue;

@@ -86,31 +86,18 @@ protected:
     std::vector<std::string> boxes;
 };
 
-// The surface mesh of one generation of the record as it now is, made here, apart from the program.
-struct Generation {
-    Generation()
-    {
-        generateTeapotMesh(vertexLists, indexLists);
-    }
-
-    const std::vector<Vertex>& vertices() const { return vertexLists[kSurfaceList]; }
-    const std::vector<uint32_t>& indices() const { return indexLists[kSurfaceList]; }
-
-    VertexLists vertexLists;
-    IndexLists indexLists;
-};
-
-// Whether the file's triangle corners are the generation's surface, corner by corner.
-::testing::AssertionResult holdsSurface(const aiMesh& mesh, const Generation& generation)
+// Whether the file's triangle corners are those of a generation of the record made here, apart
+// from the program, corner by corner.
+::testing::AssertionResult holdsSurface(const aiMesh& mesh, const SilentGeneration& generation)
 {
-    const std::vector<uint32_t>& indices = generation.indices();
+    const std::vector<uint32_t>& indices = generation.surfaceIndices();
     if (mesh.mNumVertices != indices.size() || mesh.mNumFaces != indices.size() / 3) {
         return ::testing::AssertionFailure() << mesh.mNumVertices << " corners in " << mesh.mNumFaces
                                              << " faces; the generation has " << indices.size() << " corners";
     }
     for (std::size_t k = 0; k < indices.size(); ++k) {
         for (int axis = 0; axis < 3; ++axis) {
-            const float expected = generation.vertices()[indices[k]].pos[axis];
+            const float expected = generation.surfaceVertices()[indices[k]].pos[axis];
             if (std::abs(mesh.mVertices[k][axis] - expected) > kReadBackTolerance) {
                 return ::testing::AssertionFailure() << "corner " << k << " axis " << axis << ": "
                                                      << mesh.mVertices[k][axis] << " instead of " << expected;
@@ -123,7 +110,7 @@ struct Generation {
 // The file holds the surface of the record at the moment of the save, after a change of shape.
 TEST_F(FileSave, WritesTheCurrentSurfaceToTeapotDaeAndConfirms)
 {
-    const Generation defaultShape;
+    const SilentGeneration defaultShape = generateSilently();
     TeapotProperties::instance()->heightScale.store(1.3f);
     shell.canvas().markShapeChanged();
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, kRebuildPatience));
@@ -136,7 +123,7 @@ TEST_F(FileSave, WritesTheCurrentSurfaceToTeapotDaeAndConfirms)
     const aiScene* scene = importer.ReadFile("Teapot.dae", aiProcess_ValidateDataStructure);
     ASSERT_NE(scene, nullptr) << importer.GetErrorString();
     const aiMesh& mesh = *scene->mMeshes[0];
-    EXPECT_TRUE(holdsSurface(mesh, Generation()));
+    EXPECT_TRUE(holdsSurface(mesh, generateSilently()));
     EXPECT_FALSE(holdsSurface(mesh, defaultShape)) << "the file holds the shape from before the change";
 }
 
@@ -174,21 +161,14 @@ TEST_F(FileSave, WritesTheDesignAsItIsWhateverTheViewLastDrew)
     TeapotProperties::instance()->heightScale.store(1.3f);
     chooseFileSave();
 
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
-    generateSurface(vertices, indices);
-    ASSERT_NE(vertices.front().pos, drawn.front().pos) << "the edit did not change the surface";
+    const SilentGeneration now = generateSilently();
+    ASSERT_NE(now.surfaceVertices().front().pos, drawn.front().pos) << "the edit did not change the surface";
     EXPECT_EQ(boxes, std::vector<std::string> {kSaved});
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile("Teapot.dae", aiProcess_ValidateDataStructure);
     ASSERT_NE(scene, nullptr) << importer.GetErrorString();
     const aiMesh& mesh = *scene->mMeshes[0];
-    ASSERT_EQ(mesh.mNumVertices, indices.size());
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        for (int axis = 0; axis < 3; ++axis) {
-            ASSERT_NEAR(mesh.mVertices[k][axis], vertices[indices[k]].pos[axis], kReadBackTolerance) << k;
-        }
-    }
+    EXPECT_TRUE(holdsSurface(mesh, now));
 }
 
 // A design whose surface is not finite (a height no slider offers, from outside the editor) is

@@ -35,13 +35,7 @@ double gridParameter(uint32_t k) { return k / 19.0; }
 SurfaceAnalysis analysisOf(const TeapotProperties& record)
 {
     TeapotProperties::instance()->copyFrom(record);
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    std::vector<Vertex> patchPoints;
-    {
-        const ConsoleCapture quiet;
-        generateTeapotMesh(vertexLists, indexLists, patchPoints);
-    }
+    const std::vector<Vertex> patchPoints = generateSilently().patchPoints;
     TeapotProperties::instance()->copyFrom(TeapotProperties{});
     return SurfaceAnalysis::analyse(patchPoints);
 }

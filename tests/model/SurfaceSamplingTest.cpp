@@ -14,18 +14,10 @@
 // The surface of a chosen density, sampled from the points a generation hands out.
 namespace {
 
-struct Generation {
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    std::vector<Vertex> patchPoints;
-};
-
-Generation generate(const TeapotProperties& record)
+SilentGeneration generate(const TeapotProperties& record)
 {
     TeapotProperties::instance()->copyFrom(record);
-    Generation generation;
-    const ConsoleCapture console;
-    generateTeapotMesh(generation.vertexLists, generation.indexLists, generation.patchPoints);
+    SilentGeneration generation = generateSilently();
     TeapotProperties::instance()->copyFrom(TeapotProperties{});
     return generation;
 }
@@ -52,7 +44,7 @@ TEST(SurfaceSampling, DensityTwentyIsTheGenerationsSurface)
     setAllParts(built, C2, BottomUp);
     built.heightScale.store(1.7f);
     for (const TeapotProperties* record : {&original, &withNet, &built}) {
-        const Generation generation = generate(*record);
+        const SilentGeneration generation = generate(*record);
         ASSERT_EQ(generation.patchPoints.size(), kControlVertexCount);
         const SurfaceSampling::Surface surface = SurfaceSampling::sample(generation.patchPoints, kGridSize);
         EXPECT_TRUE(sameBytes(surface.vertices, generation.vertexLists[kSurfaceList]));
@@ -65,7 +57,7 @@ TEST(SurfaceSampling, DensityTwentyIsTheGenerationsSurface)
 // every segment of the bottom row (through the corner samples alone at N = 2).
 TEST(SurfaceSampling, EveryDensityKeepsTheStructure)
 {
-    const Generation generation = generate(TeapotProperties{});
+    const SilentGeneration generation = generate(TeapotProperties{});
     for (const uint32_t n : {2u, 3u, 7u, 20u, 100u}) {
         SCOPED_TRACE(n);
         const SurfaceSampling::Surface surface = SurfaceSampling::sample(generation.patchPoints, n);
