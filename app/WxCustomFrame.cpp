@@ -62,17 +62,15 @@ struct FixedRow {
     int32_t maximum;
 };
 constexpr int32_t kMaximumFromHeight = -1;
-// A scale's nearest slider position.
-constexpr int32_t tenths(float value)
-{
-    return static_cast<int32_t>(value * SliderUnits::kPerScale + (value < 0.0f ? -0.5f : 0.5f));
-}
-constexpr FixedRow kFixedRows[] = {
-    {"Teapot Scale:", "Height", HeightScale, tenths(kHeightScaleRange.first), tenths(kHeightScaleRange.last)},
-    {"Handle Extra:", "Scale", HandleScale, tenths(kHandleExtraScaleRange.first), tenths(kHandleExtraScaleRange.last)},
+const FixedRow kFixedRows[] = {
+    {"Teapot Scale:", "Height", HeightScale, SliderUnits::position(kHeightScaleRange.first, HeightScale),
+     SliderUnits::position(kHeightScaleRange.last, HeightScale)},
+    {"Handle Extra:", "Scale", HandleScale, SliderUnits::position(kHandleExtraScaleRange.first, HandleScale),
+     SliderUnits::position(kHandleExtraScaleRange.last, HandleScale)},
     {nullptr, "Move Base", HandleMoveBase, kHandleMoveBaseRange.first, kHandleMoveBaseRange.last},
     {nullptr, "Move Top", HandleMoveTop, kHandleMoveTopRange.first, kHandleMoveTopRange.last},
-    {"Spout Extra:", "Scale", SpoutScale, tenths(kSpoutExtraScaleRange.first), tenths(kSpoutExtraScaleRange.last)},
+    {"Spout Extra:", "Scale", SpoutScale, SliderUnits::position(kSpoutExtraScaleRange.first, SpoutScale),
+     SliderUnits::position(kSpoutExtraScaleRange.last, SpoutScale)},
     {nullptr, "Move", SpoutMove, kSpoutMoveRange.first, kMaximumFromHeight},
 };
 
