@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kBottomFirstPatch = SurfaceSampling::kBottomFirstPatch;
-constexpr uint32_t kBottomPatchEnd = SurfaceSampling::kBottomPatchEnd;
 constexpr uint32_t kBottomPatchCount = kBottomPatchEnd - kBottomFirstPatch;
 constexpr std::size_t kIndicesPerCell = 6;
 
@@ -25,7 +23,7 @@ Vertex bottomCentre(const std::vector<Vertex>& vertices, uint32_t density)
     std::array<float, 3> color{0.0f, 0.0f, 0.0f};
     for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
         for (uint32_t c = 0; c < density; ++c) {
-            const Vertex& vertex = vertices[SurfaceSampling::bottomRowStart(q, density) + c];
+            const Vertex& vertex = vertices[bottomRowStart(q, density) + c];
             for (std::size_t k = 0; k < 3; ++k) {
                 pos[k] += vertex.pos[k];
                 color[k] += vertex.color[k];
@@ -90,11 +88,6 @@ std::vector<uint32_t> SurfaceSampling::allLines(uint32_t density)
         lines[i] = i;
     }
     return lines;
-}
-
-uint32_t SurfaceSampling::bottomRowStart(uint32_t patch, uint32_t density)
-{
-    return verticesPerPatch(density) * patch + (density - 1) * density;
 }
 
 uint32_t SurfaceSampling::bottomCentreIndex(uint32_t density)

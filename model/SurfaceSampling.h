@@ -14,9 +14,6 @@ class SurfaceSampling {
 public:
     static constexpr uint32_t kMinDensity = kSmallestGridSize;
     static constexpr uint32_t kMaxDensity = kLargestGridSize;
-    // The bottom ring, patches 8 to 11, whose last grid rows the bottom closes on.
-    static constexpr uint32_t kBottomFirstPatch = 8;
-    static constexpr uint32_t kBottomPatchEnd = 12;
 
     struct Surface {
         std::vector<Vertex> vertices;
@@ -33,8 +30,6 @@ public:
     // Every grid line 0 .. density - 1.
     static std::vector<uint32_t> allLines(uint32_t density);
 
-    // Index of the first vertex of a patch's last grid row, the row the bottom closes on.
-    static uint32_t bottomRowStart(uint32_t patch, uint32_t density);
     static uint32_t bottomCentreIndex(uint32_t density);
     // Appends the bottom centre to the 28N² patch vertices and the fan to the indices.
     static void closeBottom(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices, uint32_t density);

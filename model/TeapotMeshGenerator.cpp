@@ -138,8 +138,8 @@ std::vector<uint32_t> buildLighterSurfaceIndices()
     std::vector<uint32_t> indices = SurfaceSampling::gridIndices(kLighterGridLines, kGridSize);
     // The bottom closes on the kept columns of the bottom row, so its rim is exactly the patches' edge.
     const uint32_t centre = SurfaceSampling::bottomCentreIndex(kGridSize);
-    for (uint32_t q = SurfaceSampling::kBottomFirstPatch; q < SurfaceSampling::kBottomPatchEnd; ++q) {
-        const uint32_t rowStart = SurfaceSampling::bottomRowStart(q, kGridSize);
+    for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
+        const uint32_t rowStart = bottomRowStart(q, kGridSize);
         for (std::size_t i = 0; i + 1 < kLighterGridLines.size(); ++i) {
             const uint32_t from = rowStart + kLighterGridLines[i], to = rowStart + kLighterGridLines[i + 1];
             for (uint32_t index : {from, to, centre}) {

@@ -21,10 +21,11 @@ constexpr uint32_t kLargestGridSize = 100;
 constexpr uint32_t kBottomFirstPatch = 8;
 constexpr uint32_t kBottomPatchEnd = 12;
 
-// Index of the first vertex of a patch's last grid row, the row the bottom closes on.
-constexpr uint32_t bottomRowStart(uint32_t patch)
+// Index of the first vertex of a patch's last grid row, the row the bottom closes on, in a
+// surface of gridSize x gridSize samples per patch.
+constexpr uint32_t bottomRowStart(uint32_t patch, uint32_t gridSize = kGridSize)
 {
-    return kVerticesPerPatch * patch + (kGridSize - 1) * kGridSize;
+    return gridSize * gridSize * patch + (gridSize - 1) * gridSize;
 }
 
 // Colours: the surface of patch p is (shade, shade, blue), its control net (shade, 0, blue),

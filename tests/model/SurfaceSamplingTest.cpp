@@ -82,8 +82,8 @@ TEST(SurfaceSampling, EveryDensityKeepsTheStructure)
             fanned.insert(segment(corner[1], corner[2]));
             fanned.insert(segment(corner[2], corner[0]));
         }
-        for (uint32_t q = SurfaceSampling::kBottomFirstPatch; q < SurfaceSampling::kBottomPatchEnd; ++q) {
-            const uint32_t row = SurfaceSampling::bottomRowStart(q, n);
+        for (uint32_t q = kBottomFirstPatch; q < kBottomPatchEnd; ++q) {
+            const uint32_t row = bottomRowStart(q, n);
             for (uint32_t c = 0; c + 1 < n; ++c) {
                 EXPECT_EQ(fanned.count(segment(row + c, row + c + 1)), 1u) << "patch " << q << " segment " << c;
             }
