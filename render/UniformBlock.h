@@ -1,10 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include "model/Matrix4.h"
 
-// Column-major 4x4 float matrix: element [c][r] is column c, row r.
-using Matrix4 = std::array<std::array<float, 4>, 4>;
+#include <cstddef>
 
 // The vertex shader's uniform block at set 0, binding 0.
 struct UniformBlock {
