@@ -37,6 +37,7 @@ Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move
     surfacePipeline = new VulkanPipeline(this);
     controlNetPipeline = new VulkanPipeline(this);
     shadingPipeline = new VulkanPipeline(this, PipelineShaders::surfaceShading());
+    handlePipeline = new VulkanPipeline(this, PipelineShaders::handles());
     buffers = new VulkanBuffers(this);
     commands = new VulkanCommands(this);
     texture = new VulkanTexture(this);
@@ -58,10 +59,12 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     surfacePipeline->createRenderPass();
     controlNetPipeline->createRenderPass();
     shadingPipeline->createRenderPass();
+    handlePipeline->createRenderPass();
     buffers->createDescriptorSetLayout();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    handlePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     commands->createCommandPool();
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
@@ -71,6 +74,7 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     texture->createTextureSampler();
     commands->createFrames();
     buffers->createUniformBuffers();
+    buffers->createOverlayBuffers();
     buffers->createDescriptorPool();
     buffers->createDescriptorSets();
     createGeometry();
@@ -90,9 +94,11 @@ void Renderer::rebuildSwapchain()
     surfacePipeline->createRenderPass();
     controlNetPipeline->createRenderPass();
     shadingPipeline->createRenderPass();
+    handlePipeline->createRenderPass();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    handlePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
     commands->createPresentSemaphores();

@@ -8,6 +8,7 @@
 #include "model/SurfaceAnalysis.h"
 #include "model/Vertex.h"
 #include "render/SurfaceMode.h"
+#include "render/ViewOverlay.h"
 
 struct ExportFormat;
 class FrameCapture;
@@ -68,6 +69,8 @@ public:
     VulkanPipeline* controlNetPipeline;
     // The surface in the analysis modes: zebra stripes or a curvature map.
     VulkanPipeline* shadingPipeline;
+    // The control net's handles over everything else.
+    VulkanPipeline* handlePipeline;
     VulkanBuffers* buffers;
     VulkanCommands* commands;
     VulkanTexture* texture;
@@ -87,6 +90,8 @@ public:
     SurfaceMode surfaceMode = SurfaceMode::Lit;
     // The control points the last generation's surface was evaluated from, 16 per patch.
     std::vector<Vertex> patchPoints;
+    // Handles and the highlighted row, as the shell last gave them; each frame draws them.
+    ViewOverlay overlay;
 
 private:
     void uploadShading();

@@ -243,6 +243,21 @@ void VulkanBuffers::createUniformBuffers()
     }
 }
 
+void VulkanBuffers::createOverlayBuffers()
+{
+    const VulkanHandle<VkDevice>& device = renderer->device->device;
+    for (FrameInFlight& frame : renderer->commands->frames) {
+        frame.overlayBuffer.bind(device, &vkDestroyBuffer);
+        frame.overlayMemory.bind(device, &vkFreeMemory);
+        createBuffer(sizeof(OverlayBlock), VK_BUFFER_USAGE_VERTEX_BUFFER_BIT | VK_BUFFER_USAGE_INDEX_BUFFER_BIT,
+                     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, frame.overlayBuffer,
+                     frame.overlayMemory);
+        void* mapped = nullptr;
+        checkVulkan(vkMapMemory(device, frame.overlayMemory, 0, sizeof(OverlayBlock), 0, &mapped), "vkMapMemory");
+        frame.mappedOverlay = static_cast<OverlayBlock*>(mapped);
+    }
+}
+
 void VulkanBuffers::createDescriptorSetLayout()
 {
     VkDescriptorSetLayoutBinding bindings[2]{};

@@ -28,6 +28,8 @@ public:
     void createIndexBuffers();
     // A persistently mapped uniform block per frame in flight.
     void createUniformBuffers();
+    // A persistently mapped view overlay per frame in flight: handles and highlighted lines.
+    void createOverlayBuffers();
     void createDescriptorPool();
     // A descriptor set per frame in flight: its own uniform block, the shared texture.
     void createDescriptorSets();

@@ -1,6 +1,7 @@
 #include "render/VulkanCommands.h"
 
 #include "render/FrameCapture.h"
+#include "render/HandleConstants.h"
 #include "render/SurfaceMode.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr uint64_t kAcquireTimeout = 100'000'000; // nanoseconds
 // A frame's own GPU work ends long before this unless the device is lost.
 constexpr uint64_t kFrameFenceTimeout = 10'000'000'000; // nanoseconds
+// A handle is two triangles, its corners made by the vertex shader.
+constexpr uint32_t kHandleCorners = 6;
 
 VkSemaphoreCreateInfo semaphoreInfo()
 {
@@ -125,6 +128,14 @@ void VulkanCommands::createFrames()
     }
 }
 
+void VulkanCommands::bindPipeline(VkCommandBuffer commandBuffer, const VulkanPipeline& pipeline,
+                                  const FrameInFlight& frame)
+{
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.graphicsPipeline);
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.pipelineLayout, 0, 1,
+                            &frame.descriptorSet, 0, nullptr);
+}
+
 void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const
 {
     const VulkanSwapchain& swapchain = *renderer->swapchain;
@@ -152,10 +163,22 @@ void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t im
 
     // The surface first, then the control net over it, both tested against one depth buffer.
     // The analysis modes colour the surface from its shading vertices, bound beside its vertices.
+    // The highlighted row's lines come before the net, whose same lines then fail the depth test
+    // and leave the highlight; the handles come last.
+    const OverlayBlock::Counts overlay = frame.mappedOverlay->write(renderer->overlay);
     const bool shaded = renderer->surfaceMode != SurfaceMode::Lit;
     const VulkanPipeline* pipelines[] = {shaded ? renderer->shadingPipeline : renderer->surfacePipeline,
                                          renderer->controlNetPipeline};
     for (std::size_t list = 0; list < 2; ++list) {
+        if (list == kControlNetList && overlay.lineIndices > 0) {
+            const VkDeviceSize lineVertices = offsetof(OverlayBlock, lineVertices);
+            const VkBuffer overlayBuffer = frame.overlayBuffer;
+            bindPipeline(commandBuffer, *renderer->controlNetPipeline, frame);
+            vkCmdBindVertexBuffers(commandBuffer, 0, 1, &overlayBuffer, &lineVertices);
+            vkCmdBindIndexBuffer(commandBuffer, frame.overlayBuffer, offsetof(OverlayBlock, lineIndices),
+                                 VK_INDEX_TYPE_UINT32);
+            vkCmdDrawIndexed(commandBuffer, overlay.lineIndices, 1, 0, 0, 0);
+        }
         const VulkanPipeline& pipeline = *pipelines[list];
         const VkBuffer vertexBuffer = buffers.vertexBuffers[list];
         if (vertexBuffer == VK_NULL_HANDLE) {
@@ -167,17 +190,27 @@ void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t im
         const VkBuffer vertexBuffers[] = {vertexBuffer, buffers.shadingBuffer};
         const VkDeviceSize offsets[] = {0, 0};
         const uint32_t bindingCount = static_cast<uint32_t>(pipeline.shaders.bindings.size());
-        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.graphicsPipeline);
+        bindPipeline(commandBuffer, pipeline, frame);
         vkCmdBindVertexBuffers(commandBuffer, 0, bindingCount, vertexBuffers, offsets);
         if (pipeline.shaders.pushConstantBytes > 0) {
             const ShadingConstants constants = ShadingConstants::of(renderer->surfaceMode);
-            vkCmdPushConstants(commandBuffer, pipeline.pipelineLayout, VK_SHADER_STAGE_FRAGMENT_BIT, 0,
+            vkCmdPushConstants(commandBuffer, pipeline.pipelineLayout, pipeline.shaders.pushConstantStages, 0,
                                sizeof(constants), &constants);
         }
         vkCmdBindIndexBuffer(commandBuffer, indexBuffer, 0, VK_INDEX_TYPE_UINT32);
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.pipelineLayout, 0, 1,
-                                &frame.descriptorSet, 0, nullptr);
         vkCmdDrawIndexed(commandBuffer, static_cast<uint32_t>(indexCount), 1, 0, 0, 0);
+    }
+    if (overlay.handles > 0) {
+        const VulkanPipeline& pipeline = *renderer->handlePipeline;
+        const VkDeviceSize handles = offsetof(OverlayBlock, handles);
+        const HandleConstants constants =
+            HandleConstants::of(swapchain.swapChainExtent.width, swapchain.swapChainExtent.height);
+        const VkBuffer overlayBuffer = frame.overlayBuffer;
+        bindPipeline(commandBuffer, pipeline, frame);
+        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &overlayBuffer, &handles);
+        vkCmdPushConstants(commandBuffer, pipeline.pipelineLayout, pipeline.shaders.pushConstantStages, 0,
+                           sizeof(constants), &constants);
+        vkCmdDraw(commandBuffer, kHandleCorners, overlay.handles, 0, 0);
     }
 
     vkCmdEndRenderPass(commandBuffer);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Renderer;
+class VulkanPipeline;
 
 // The command pool, one framebuffer and present semaphore per swapchain image, the frames in
 // flight, and the command buffer of uploads and layout changes.
@@ -50,6 +51,8 @@ public:
     std::size_t currentFrame = 0;
 
 private:
+    // Binds the pipeline with the frame's descriptor set.
+    static void bindPipeline(VkCommandBuffer commandBuffer, const VulkanPipeline& pipeline, const FrameInFlight& frame);
     void recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const;
     void submit(const FrameInFlight& frame, uint32_t imageIndex) const;
     // False when the presentation engine found the swapchain outdated.

@@ -82,6 +82,7 @@
     X(vkCmdBindIndexBuffer)                      \
     X(vkCmdPushConstants)                        \
     X(vkCmdBindDescriptorSets)                   \
+    X(vkCmdDraw)                                 \
     X(vkCmdDrawIndexed)                          \
     X(vkCmdPipelineBarrier)                      \
     X(vkCmdCopyBuffer)                           \

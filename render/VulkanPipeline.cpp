@@ -1,6 +1,8 @@
 #include "render/VulkanPipeline.h"
 
 #include "model/Vertex.h"
+#include "render/HandleConstants.h"
+#include "render/OverlayBlock.h"
 #include "render/Renderer.h"
 #include "render/ShadingVertex.h"
 #include "render/SurfaceMode.h"
@@ -25,6 +27,7 @@ constexpr uint32_t kSpirvMagic = 0x07230203;
 
 constexpr VkVertexInputBindingDescription kVertexBinding = {0, sizeof(Vertex), VK_VERTEX_INPUT_RATE_VERTEX};
 constexpr VkVertexInputBindingDescription kShadingBinding = {1, sizeof(ShadingVertex), VK_VERTEX_INPUT_RATE_VERTEX};
+constexpr VkVertexInputBindingDescription kHandleBinding = {0, sizeof(HandleInstance), VK_VERTEX_INPUT_RATE_INSTANCE};
 
 } // namespace
 
@@ -38,6 +41,7 @@ const PipelineShaders& PipelineShaders::triangle()
                                              {1, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(Vertex, color)},
                                              {2, 0, VK_FORMAT_R32G32_SFLOAT, offsetof(Vertex, texCoord)},
                                          },
+                                         0,
                                          0};
     return shaders;
 }
@@ -52,7 +56,23 @@ const PipelineShaders& PipelineShaders::surfaceShading()
                                              {1, 1, VK_FORMAT_R32G32B32_SFLOAT, offsetof(ShadingVertex, normal)},
                                              {2, 1, VK_FORMAT_R32G32_SFLOAT, offsetof(ShadingVertex, mean)},
                                          },
-                                         sizeof(ShadingConstants)};
+                                         sizeof(ShadingConstants),
+                                         VK_SHADER_STAGE_FRAGMENT_BIT};
+    return shaders;
+}
+
+const PipelineShaders& PipelineShaders::handles()
+{
+    static const PipelineShaders shaders{VulkanPipeline::kHandleVertexShaderPath,
+                                         VulkanPipeline::kHandleFragmentShaderPath,
+                                         {kHandleBinding},
+                                         {
+                                             {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(HandleInstance, position)},
+                                             {1, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(HandleInstance, colour)},
+                                             {2, 0, VK_FORMAT_R32_SFLOAT, offsetof(HandleInstance, hollow)},
+                                         },
+                                         sizeof(HandleConstants),
+                                         VK_SHADER_STAGE_VERTEX_BIT};
     return shaders;
 }
 
@@ -233,7 +253,7 @@ void VulkanPipeline::createGraphicsPipeline(VkPolygonMode polygonMode, VkPrimiti
     layoutInfo.sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO;
     layoutInfo.setLayoutCount = 1;
     layoutInfo.pSetLayouts = &setLayout;
-    const VkPushConstantRange pushConstants{VK_SHADER_STAGE_FRAGMENT_BIT, 0, shaders.pushConstantBytes};
+    const VkPushConstantRange pushConstants{shaders.pushConstantStages, 0, shaders.pushConstantBytes};
     layoutInfo.pushConstantRangeCount = shaders.pushConstantBytes > 0 ? 1 : 0;
     layoutInfo.pPushConstantRanges = &pushConstants;
     pipelineLayout.bind(device, &vkDestroyPipelineLayout);

@@ -7,19 +7,22 @@
 
 class Renderer;
 
-// What a pipeline draws with: its two shader files, its vertex input and the size of the
-// fragment stage's push constants (0 for none).
+// What a pipeline draws with: its two shader files, its vertex input and the size of its push
+// constants (0 for none) and the stages that read them.
 struct PipelineShaders {
     const char* vertexPath;
     const char* fragmentPath;
     std::vector<VkVertexInputBindingDescription> bindings;
     std::vector<VkVertexInputAttributeDescription> attributes;
     uint32_t pushConstantBytes;
+    VkShaderStageFlags pushConstantStages;
 
     // The lit surface and the control net: the vertex record alone.
     static const PipelineShaders& triangle();
     // The surface coloured by its analysis: the vertex's position and its shading vertex.
     static const PipelineShaders& surfaceShading();
+    // The control net's handles: squares of a fixed size on screen, one instance per handle.
+    static const PipelineShaders& handles();
 };
 
 // One render pass, pipeline layout and graphics pipeline: the surface's, the analysed surface's or
@@ -30,6 +33,8 @@ public:
     static constexpr const char* kFragmentShaderPath = "Shaders/Triangle-frag.spv";
     static constexpr const char* kShadingVertexShaderPath = "Shaders/Shading-vert.spv";
     static constexpr const char* kShadingFragmentShaderPath = "Shaders/Shading-frag.spv";
+    static constexpr const char* kHandleVertexShaderPath = "Shaders/Handle-vert.spv";
+    static constexpr const char* kHandleFragmentShaderPath = "Shaders/Handle-frag.spv";
 
     explicit VulkanPipeline(Renderer* renderer, const PipelineShaders& shaders = PipelineShaders::triangle());
 

@@ -1,6 +1,7 @@
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/ControlRow.h"
 #include "model/TeapotProperties.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanSwapchain.h"
@@ -79,6 +80,47 @@ TEST_F(FrameLoop, DrawsTheTeapotAndItsNetOverBlack)
     const Screenshot hidden = shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) == 0; });
     EXPECT_GT(hidden.count(surface), 2000);
     EXPECT_EQ(hidden.count(controlNet), 0);
+}
+
+// The overlay's colours: the highlight's amber, the free handles' white, the derived handles' grey.
+bool highlight(int r, int g, int b) { return r > 230 && g > 170 && g < 210 && b < 30; }
+bool freeHandle(int r, int g, int b) { return r >= 236 && g >= 236 && b >= 236 && r <= 246 && b <= 246; }
+bool derivedHandle(int r, int g, int b) { return r == g && r >= 136 && r <= 144 && b >= 149 && b <= 157; }
+
+void addHandles(ViewOverlay& overlay, const std::vector<Vertex>& points, TeapotPart part, int row, HandleLook look)
+{
+    for (std::size_t entry : ControlRow::of(part, row).pointEntries()) {
+        overlay.handles.push_back({points[entry].pos, look});
+    }
+}
+
+// The renderer draws the handles and the highlighted row it is given over the picture, and without
+// them the picture is what it was, pixel for pixel.
+TEST_F(FrameLoop, DrawsTheOverlayItIsGivenAndLeavesThePictureWithout)
+{
+    const Screenshot plain = shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) > 200; });
+    ASSERT_GT(plain.width, 0);
+    const std::vector<Vertex>& points = shell.renderer.patchPoints;
+    ViewOverlay overlay;
+    for (int row = 0; row < 4; ++row) {
+        addHandles(overlay, points, TeapotPart::Body, row, HandleLook::Free);
+    }
+    addHandles(overlay, points, TeapotPart::Body, 4, HandleLook::HighlightedFree);
+    addHandles(overlay, points, TeapotPart::Lid, 1, HandleLook::Derived);
+    for (const auto& curve : ControlRow::of(TeapotPart::Body, 4).curveEntries()) {
+        overlay.highlightedCurves.push_back({points[curve[0]].pos, points[curve[1]].pos, points[curve[2]].pos,
+                                             points[curve[3]].pos});
+    }
+    shell.renderer.overlay = overlay;
+    shell.canvas().requestFrame();
+    const Screenshot shown = shell.drawingWhen([](const Screenshot& s) { return s.count(highlight) > 300; });
+    EXPECT_GT(shown.count(highlight), 300);
+    EXPECT_GT(shown.count(freeHandle), plain.count(freeHandle) + 300);
+    EXPECT_GT(shown.count(derivedHandle), plain.count(derivedHandle) + 40);
+
+    shell.renderer.overlay = ViewOverlay{};
+    shell.canvas().requestFrame();
+    EXPECT_EQ(shell.drawingWhen([&](const Screenshot& s) { return s.rgb == plain.rgb; }).rgb, plain.rgb);
 }
 
 // With the control points hidden from the start, the net's slot never holds a buffer.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/PatchTables.h"
+#include "model/Vertex.h"
+#include "render/ViewOverlay.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// One handle as the handle pipeline reads it, once per instance: where, its colour, and whether it
+// is drawn hollow (1) or filled (0).
+struct HandleInstance {
+    std::array<float, 3> position;
+    std::array<float, 3> colour;
+    float hollow;
+};
+
+static_assert(sizeof(HandleInstance) == 28, "HandleInstance is seven packed floats");
+
+// A frame's copy of the view overlay, in one persistently mapped buffer: the handles, then the
+// highlighted row's curves as line strips over vertices of their own.
+struct OverlayBlock {
+    // Every control point at most once: no row shares a point with another.
+    static constexpr std::size_t kMaxHandles = kControlPointCount;
+    // A ring's four patches, four points each, and a restart after each.
+    static constexpr std::size_t kMaxCurves = 4;
+    static constexpr std::size_t kCurvePoints = 4;
+    static constexpr std::size_t kMaxLineIndices = kMaxCurves * (kCurvePoints + 1);
+
+    // The highlight: handles and lines of the row under the cursor or selected.
+    static constexpr std::array<float, 3> kHighlight{1.0f, 0.75f, 0.0f};
+    static constexpr std::array<float, 3> kFree{0.95f, 0.95f, 0.95f};
+    // Dimmed beside the free rows' handles, and hollow.
+    static constexpr std::array<float, 3> kDerived{0.55f, 0.55f, 0.6f};
+
+    // How much of the block a frame draws.
+    struct Counts {
+        uint32_t handles = 0;
+        uint32_t lineIndices = 0;
+    };
+
+    HandleInstance handles[kMaxHandles];
+    Vertex lineVertices[kMaxCurves * kCurvePoints];
+    uint32_t lineIndices[kMaxLineIndices];
+
+    // Fills the block from the overlay; throws std::length_error for more than the block holds.
+    Counts write(const ViewOverlay& overlay);
+};
+
+static_assert(std::is_trivially_copyable_v<OverlayBlock>, "OverlayBlock is written into GPU memory as bytes");
+static_assert(offsetof(OverlayBlock, lineIndices) % sizeof(uint32_t) == 0, "index data must be 4-byte aligned");
