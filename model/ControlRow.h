@@ -23,6 +23,8 @@ struct ControlRow {
     int patchCount;
     RowShape shape;
 
+    bool operator==(const ControlRow& other) const { return part == other.part && index == other.index; }
+
     // The row sized by width `index` of the part; throws std::out_of_range past the part's last row.
     static ControlRow of(TeapotPart part, int index);
 

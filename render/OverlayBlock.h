@@ -23,8 +23,9 @@ static_assert(sizeof(HandleInstance) == 28, "HandleInstance is seven packed floa
 struct OverlayBlock {
     // Every control point at most once: no row shares a point with another.
     static constexpr std::size_t kMaxHandles = kControlPointCount;
-    // A ring's four patches, four points each, and a restart after each.
-    static constexpr std::size_t kMaxCurves = 4;
+    // Two rows (the one under the cursor and the selected one) of a ring's four patches, four
+    // points each, and a restart after each.
+    static constexpr std::size_t kMaxCurves = 8;
     static constexpr std::size_t kCurvePoints = 4;
     static constexpr std::size_t kMaxLineIndices = kMaxCurves * (kCurvePoints + 1);
 
