@@ -28,7 +28,7 @@ TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
 {
     ASSERT_TRUE(shell.runUntilShown());
     const auto before = liveVulkanObjects();
-    EXPECT_EQ(before.at("pipeline"), 3); // the lit surface, the analysed surface and the net
+    EXPECT_EQ(before.at("pipeline"), 4); // the lit surface, the analysed surface, the net and its handles
     EXPECT_EQ(before.at("shader module"), 0);
 
     WxCustomFrame& frame = shell.frame();
