@@ -177,6 +177,16 @@ int modeIndex(int32_t mode)
     return 2;
 }
 
+// The handle, spout and lid build their rows from the top in Center as in TopDown: they show
+// TopDown's rows, so no slider is offered for a row that continuity derives.
+int32_t rowsMode(TeapotPart part, int32_t mode)
+{
+    const bool twoRingPart = part != TeapotPart::Body;
+    return twoRingPart && mode == static_cast<int32_t>(ConstructionMode::Center)
+        ? static_cast<int32_t>(ConstructionMode::TopDown)
+        : mode;
+}
+
 const char* modeName(int32_t mode)
 {
     constexpr const char* kNames[kModeCount] = {"TopDown", "Center", "BottomUp"};
@@ -245,11 +255,12 @@ std::optional<PartRowSection> PartRowSection::make(TeapotProperties& record, Tea
         return std::nullopt;
     }
 
-    // A part is shown as it is built: the rows the construction takes from the user, no others.
-    const int32_t mode = builtMode(part, record.constructionMode[p].load());
+    // A part shows the rows the construction takes from the user, no others.
+    const int32_t chosenMode = record.constructionMode[p].load();
+    const int32_t mode = rowsMode(part, chosenMode);
     PartRowSection section;
     section.heading = std::string(kParts[p].name) + ": Continuity C" + std::to_string(continuity) +
-        " - Method: " + modeName(mode);
+        " - Method: " + modeName(chosenMode);
     section.spacerBeforeHeading = part == TeapotPart::Body && continuity != 0;
 
     for (int n = 1; n <= kParts[p].rowCount; ++n) {

@@ -58,8 +58,7 @@ ConstructionValues takeSnapshot(const TeapotProperties& properties)
     ConstructionValues values;
     for (std::size_t part = 0; part < kTeapotPartCount; ++part) {
         values.classes[part] = static_cast<ContinuityClass>(snapshot.continuityClass[part].load());
-        const int32_t mode = builtMode(static_cast<TeapotPart>(part), snapshot.constructionMode[part].load());
-        values.modes[part] = static_cast<ConstructionMode>(mode);
+        values.modes[part] = static_cast<ConstructionMode>(snapshot.constructionMode[part].load());
     }
     values.bodyDeltas = loadAll(snapshot.bodyDeltas);
     values.handleDeltas = loadAll(snapshot.handleDeltas);
