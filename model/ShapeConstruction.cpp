@@ -1,8 +1,9 @@
 #include "model/ShapeConstruction.h"
+#include "model/ModelConsole.h"
 
 #include <array>
 #include <cstdint>
-#include <iostream>
+#include <ostream>
 
 #include "model/ContinuityEnforcement.h"
 #include "model/PatchPoints.h"
@@ -129,7 +130,7 @@ const char* modeName(ConstructionMode mode)
 
 void printPartLine(TeapotPart part, const ConstructionValues& values)
 {
-    std::cout << kPartNames[partIndex(part)] << " -> CLASS: C" << static_cast<int32_t>(values.continuityClass(part))
+    ModelConsole::stream() << kPartNames[partIndex(part)] << " -> CLASS: C" << static_cast<int32_t>(values.continuityClass(part))
               << ", MODE " << modeName(values.mode(part)) << std::endl;
 }
 
