@@ -144,13 +144,13 @@ const std::vector<SectionCase> kSectionCases = {
      2,
      0,
      "Spout: Continuity C2 - Method: TopDown",
-     "1 2 3 4 7",
+     "1 2 3 4", // the tip row follows row 6 there, whatever its width
      {{2, 781025, 681024, 881025}, {3, 125000, 24999, 225000}, {4, 600000, 400000, 800000}}},
     {TeapotPart::Spout,
      2,
      1,
      "Spout: Continuity C2 - Method: Center",
-     "1 2 3 4 7",
+     "1 2 3 4", // the tip row follows row 6 there, whatever its width
      {{2, 781025, 681024, 881025}, {3, 125000, 24999, 225000}, {4, 600000, 400000, 800000}}},
     {TeapotPart::Spout,
      2,
