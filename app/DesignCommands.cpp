@@ -3,7 +3,7 @@
 #include "app/PathText.h"
 #include "app/ReplaceQuestion.h"
 #include "app/ShowableDesign.h"
-#include "app/WxCustomFrame.h"
+#include "edit/DesignEditor.h"
 #include "export/FileReplacer.h"
 #include "model/DesignFile.h"
 
@@ -11,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include <filesystem>
@@ -28,14 +29,27 @@ constexpr const char* kGoneMessage = "\"%s\" no longer exists. It was taken off 
 
 } // namespace
 
-DesignCommands::DesignCommands(WxCustomFrame& frame, DesignDocument& document)
-    : recent(kRecentCount), frame(frame), document(document)
+DesignCommands::DesignCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document)
+    : recent(kRecentCount), parent(parent), editor(editor), document(document)
 {
 }
 
-void DesignCommands::useRecentMenu(wxMenu& menu)
+void DesignCommands::addItems(wxMenu& fileMenu)
 {
-    recent.UseMenu(&menu);
+    fileMenu.Append(wxID_OPEN, "&Open Design...\tCtrl+O");
+    auto* recentMenu = new wxMenu;
+    fileMenu.AppendSubMenu(recentMenu, "Open &Recent");
+    // No accelerator: Ctrl+S stays File, Save.
+    fileMenu.Append(kSaveDesignId, "Save &Design");
+    fileMenu.Append(wxID_SAVEAS, "Save Design &As...\tCtrl+Shift+S");
+    parent->Bind(wxEVT_MENU, [this](wxCommandEvent&) { open(); }, wxID_OPEN);
+    parent->Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { openRecent(static_cast<std::size_t>(event.GetId() - wxID_FILE1)); },
+        wxID_FILE1, wxID_FILE9);
+    parent->Bind(wxEVT_MENU, [this](wxCommandEvent&) { save(); }, kSaveDesignId);
+    parent->Bind(wxEVT_MENU, [this](wxCommandEvent&) { saveAs(); }, wxID_SAVEAS);
+
+    recent.UseMenu(recentMenu);
     wxConfigBase& config = *wxConfigBase::Get();
     config.SetPath(kRecentGroup);
     recent.Load(config);
@@ -64,7 +78,7 @@ void DesignCommands::openDesign(const std::string& path)
 {
     TeapotProperties design;
     ShowableDesign::read(path, design);
-    frame.replaceRecord(design, false);
+    editor.replaceDesign(design, true);
     document.savedAs(path);
     remember(path);
 }
@@ -79,7 +93,7 @@ void DesignCommands::saveDesign(const std::string& path)
 
 DesignDocument::Answer DesignCommands::ask() const
 {
-    wxMessageDialog question(&frame, wxString::Format(kUnsavedMessage, pathText(document.name())), kUnsavedTitle,
+    wxMessageDialog question(parent, wxString::Format(kUnsavedMessage, pathText(document.name())), kUnsavedTitle,
                              wxYES_NO | wxCANCEL | wxICON_WARNING);
     question.SetExtendedMessage(kUnsavedDetail);
     question.SetYesNoCancelLabels(wxString::FromUTF8("Save Design\u2026"), "Close &without Saving", "Cancel");
@@ -120,13 +134,13 @@ void DesignCommands::openChecked(const std::string& path)
         openDesign(path);
     } catch (const DesignFile::Error& error) {
         // The message shows no byte of the file raw; the current design stays.
-        wxMessageBox(pathText(error.what()), kOpenTitle, wxOK | wxICON_ERROR, &frame);
+        wxMessageBox(pathText(error.what()), kOpenTitle, wxOK | wxICON_ERROR, parent);
     }
 }
 
 void DesignCommands::open()
 {
-    wxFileDialog dialog(&frame, kOpenTitle, folder(), "", wxString(kDesignFilter) + kAnyFileFilter,
+    wxFileDialog dialog(parent, kOpenTitle, folder(), "", wxString(kDesignFilter) + kAnyFileFilter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) {
         openChecked(std::string(dialog.GetPath().fn_str()));
@@ -139,7 +153,7 @@ void DesignCommands::openRecent(std::size_t index)
     if (!wxFileExists(path)) {
         recent.RemoveFileFromHistory(index);
         keepRecent();
-        wxMessageBox(wxString::Format(kGoneMessage, path), kRecentTitle, wxOK | wxICON_WARNING, &frame);
+        wxMessageBox(wxString::Format(kGoneMessage, path), kRecentTitle, wxOK | wxICON_WARNING, parent);
         return;
     }
     openChecked(std::string(path.fn_str()));
@@ -153,7 +167,7 @@ bool DesignCommands::save()
 bool DesignCommands::saveAs()
 {
     const wxString name = document.state().titled ? pathText(document.name()) : wxString(kNewDesignName);
-    wxFileDialog dialog(&frame, kSaveAsTitle, folder(), name, kDesignFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(parent, kSaveAsTitle, folder(), name, kDesignFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
         return false;
     }
@@ -161,7 +175,7 @@ bool DesignCommands::saveAs()
     if (std::filesystem::path(path).extension().empty()) {
         path += DesignFile::kExtension;
     }
-    if (!ReplaceQuestion::mayReplace(&frame, kSaveAsTitle, pathText(path), dialog.GetPath())) {
+    if (!ReplaceQuestion::mayReplace(parent, kSaveAsTitle, pathText(path), dialog.GetPath())) {
         return false;
     }
     return saveTo(path);
@@ -174,7 +188,7 @@ bool DesignCommands::saveTo(const std::string& path)
     } catch (const std::runtime_error& failure) {
         const wxString reason = pathText(failure.what());
         wxMessageBox(wxString::Format(kNotSavedMessage, pathText(path), reason), kSaveTitle, wxOK | wxICON_ERROR,
-                     &frame);
+                     parent);
         return false;
     }
     return true;

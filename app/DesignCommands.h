@@ -7,8 +7,9 @@
 
 #include <string>
 
-class WxCustomFrame;
+class DesignEditor;
 class wxConfigBase;
+class wxWindow;
 class wxMenu;
 
 // The design file commands: Open Design, Open Recent, Save Design, Save Design As, and the question
@@ -23,10 +24,14 @@ public:
     static constexpr const char* kSaveTitle = "Save Design";
     static constexpr const char* kRecentTitle = "Open Recent";
 
-    DesignCommands(WxCustomFrame& frame, DesignDocument& document);
+    static constexpr int kSaveDesignId = 6204;
 
-    // Lists the recent designs in the menu, as kept in the configuration.
-    void useRecentMenu(wxMenu& menu);
+    // `parent` carries the dialogs and the menu commands.
+    DesignCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document);
+
+    // Open Design, Open Recent (the recent designs as kept in the configuration), Save Design and
+    // Save Design As, bound on the parent window.
+    void addItems(wxMenu& fileMenu);
 
     // Reads the design file and makes it the record and the document; a design the editor cannot
     // show throws DesignFile::Error and changes nothing.
@@ -57,6 +62,7 @@ private:
     void keepRecent();
     wxString folder() const;
 
-    WxCustomFrame& frame;
+    wxWindow* parent;
+    DesignEditor& editor;
     DesignDocument& document;
 };

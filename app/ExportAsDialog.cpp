@@ -44,16 +44,19 @@ int ExportAsDialog::offeredFilter(const wxConfigBase& config)
     return format != nullptr ? static_cast<int>(format->index()) : 0;
 }
 
-ExportAsDialog::Choice ExportAsDialog::accept(wxConfigBase& config, const wxString& path, int filterIndex)
+ExportAsDialog::Choice ExportAsDialog::accept(const wxString& path, int filterIndex)
 {
     const ExportFormat* filter = ExportFormat::at(static_cast<std::size_t>(filterIndex));
     const std::string typed = path.utf8_string();
     const ExportFormat& format = ExportFormat::forChoice(typed, filter != nullptr ? *filter : *ExportFormat::begin());
-    const Choice choice {format.completePath(typed), &format, kGridSize};
-    config.Write(kFolderKey, wxFileName(path).GetPath());
-    config.Write(kFormatKey, wxString(format.extension));
+    return {format.completePath(typed), &format, kGridSize};
+}
+
+void ExportAsDialog::remember(wxConfigBase& config, const Choice& choice)
+{
+    config.Write(kFolderKey, wxFileName(wxString::FromUTF8(choice.path)).GetPath());
+    config.Write(kFormatKey, wxString(choice.format->extension));
     config.Flush();
-    return choice;
 }
 
 std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxConfigBase& config)
@@ -68,7 +71,7 @@ std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxCo
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }
-    Choice choice = accept(config, dialog.GetPath(), dialog.GetFilterIndex());
+    Choice choice = accept(dialog.GetPath(), dialog.GetFilterIndex());
     if (const auto* density = dynamic_cast<const DensityControl*>(dialog.GetExtraControl())) {
         choice.density = density->density();
     }
@@ -95,5 +98,6 @@ void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& e
         report.ShowModal();
         return;
     }
+    remember(config, *choice);
     wxMessageDialog(parent, wxString::Format(kExportedMessage, path), kTitle, wxOK).ShowModal();
 }

@@ -36,8 +36,10 @@ public:
     // The folder and the filter to offer: those used last, or the working folder and COLLADA.
     static wxString offeredFolder(const wxConfigBase& config);
     static int offeredFilter(const wxConfigBase& config);
-    // What the dialog's answer means; remembers its folder and format for the next time.
-    static Choice accept(wxConfigBase& config, const wxString& path, int filterIndex);
+    // What the dialog's answer means.
+    static Choice accept(const wxString& path, int filterIndex);
+    // The choice's folder and format are offered the next time; kept once its file is written.
+    static void remember(wxConfigBase& config, const Choice& choice);
 
 private:
     static std::optional<Choice> ask(wxWindow* parent, wxConfigBase& config);

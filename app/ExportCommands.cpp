@@ -4,9 +4,10 @@
 #include "app/ReplaceQuestion.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
-#include "app/WxCustomFrame.h"
 #include "export/FiniteMesh.h"
 #include "export/PngExporter.h"
+#include "export/TeapotExporter.h"
+#include "model/DesignDocument.h"
 #include "render/FrameCapture.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
@@ -31,7 +32,10 @@ constexpr const char* kImageExtension = "png";
 
 } // namespace
 
-ExportCommands::ExportCommands(WxCustomFrame& frame) : frame(frame) {}
+ExportCommands::ExportCommands(wxWindow* parent, WxCustomCanvas& drawing, const DesignDocument& document)
+    : parent(parent), drawing(drawing), document(document)
+{
+}
 
 // The confirmation only follows a file that was written; a failure says why, and the previous
 // file is still there.
@@ -50,15 +54,15 @@ void ExportCommands::save()
 
 void ExportCommands::exportAs()
 {
-    ExportAsDialog::run(&frame, *wxConfigBase::Get(),
-                        [](const ExportFormat& format, const std::string& path, uint32_t density) {
-                            wxGetApp().renderer->exportSurface(format, path, density);
+    ExportAsDialog::run(parent, *wxConfigBase::Get(),
+                        [this](const ExportFormat& format, const std::string& path, uint32_t density) {
+                            TeapotExporter::exportDesign(document.record(), format, density, path);
                         });
 }
 
 void ExportCommands::exportImage()
 {
-    wxFileDialog chooser(&frame, kImageTitle, "", kImageName, kImageFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog chooser(parent, kImageTitle, "", kImageName, kImageFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (chooser.ShowModal() != wxID_OK) {
         return;
     }
@@ -66,13 +70,13 @@ void ExportCommands::exportImage()
     if (!path.HasExt()) {
         path.SetExt(kImageExtension);
     }
-    if (!ReplaceQuestion::mayReplace(&frame, kImageTitle, path.GetFullPath(), chooser.GetPath())) {
+    if (!ReplaceQuestion::mayReplace(parent, kImageTitle, path.GetFullPath(), chooser.GetPath())) {
         return;
     }
     try {
         exportImageTo(path.GetFullPath());
     } catch (const std::runtime_error& failure) {
-        wxMessageDialog box(&frame, kNotExportedMessage, kImageTitle, wxOK | wxICON_ERROR);
+        wxMessageDialog box(parent, kNotExportedMessage, kImageTitle, wxOK | wxICON_ERROR);
         box.SetExtendedMessage(wxString::FromUTF8(failure.what()));
         box.ShowModal();
     }
@@ -85,7 +89,7 @@ void ExportCommands::exportImageTo(const wxString& path)
     // and a still frame of the full mesh, rebuilt first if the design changed since the last one.
     FrameCapture& capture = *renderer.capture;
     capture.request();
-    frame.canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    drawing.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
     if (!capture.ready()) {
         capture.cancel();
         throw std::runtime_error("the view could not be drawn");

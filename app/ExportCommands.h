@@ -2,7 +2,9 @@
 
 #include <wx/string.h>
 
-class WxCustomFrame;
+class DesignDocument;
+class WxCustomCanvas;
+class wxWindow;
 
 // File, Save, Export As and Export Image. Each writes the design as it is when the command runs:
 // the meshes are generated from the record, the image is a frame drawn for it.
@@ -10,7 +12,8 @@ class ExportCommands {
 public:
     static constexpr const char* kImageTitle = "Export Image";
 
-    explicit ExportCommands(WxCustomFrame& frame);
+    // `parent` carries the dialogs; `drawing` draws the frame an image is taken from.
+    ExportCommands(wxWindow* parent, WxCustomCanvas& drawing, const DesignDocument& document);
 
     // "Teapot.dae" in the working directory, and a box that confirms it or says why not.
     void save();
@@ -21,5 +24,7 @@ public:
     void exportImageTo(const wxString& path);
 
 private:
-    WxCustomFrame& frame;
+    wxWindow* parent;
+    WxCustomCanvas& drawing;
+    const DesignDocument& document;
 };

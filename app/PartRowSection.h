@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SliderKind.h"
+#include "edit/SliderKind.h"
 #include "model/TeapotProperties.h"
 
 #include <atomic>
@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-// The heading and row sliders that one part contributes to the control panel. Its class and
-// mode decide which rows the user sets freely (the others follow from continuity), and each
-// slider's range is tied to the row's current width. Kept apart from the toolkit so the
-// selection and range rules can be checked on their own.
+// The heading and row sliders that one part contributes to the control panel, as the panel's
+// layout gives them: its class and mode decide which rows the user sets freely (the others follow
+// from continuity), and each slider's range is tied to the row's current width.
 class PartRowSection {
 public:
     // One slider row, in slider units (millionths of the model unit).

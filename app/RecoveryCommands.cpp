@@ -1,7 +1,7 @@
 #include "app/RecoveryCommands.h"
 
 #include "app/PathText.h"
-#include "app/WxCustomFrame.h"
+#include "edit/DesignEditor.h"
 #include "model/DesignDocument.h"
 
 #include <wx/msgdlg.h>
@@ -20,8 +20,8 @@ constexpr const char* kDamaged = "Recovery copies that could not be used were mo
 
 } // namespace
 
-RecoveryCommands::RecoveryCommands(WxCustomFrame& frame, DesignDocument& document)
-    : files(RecoveryFiles::defaultFolder()), frame(frame), document(document)
+RecoveryCommands::RecoveryCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document)
+    : files(RecoveryFiles::defaultFolder()), parent(parent), editor(editor), document(document)
 {
     timer.Bind(wxEVT_TIMER, &RecoveryCommands::OnTimer, this);
     // Only the timer is started on an edit's way; the copy is written when it fires.
@@ -66,7 +66,7 @@ void RecoveryCommands::reportFailureOnce(const std::string& reason)
         return;
     }
     failureReported = true;
-    wxMessageDialog box(&frame, wxString::Format(kFailure, pathText(files.folder().string()), pathText(reason)),
+    wxMessageDialog box(parent, wxString::Format(kFailure, pathText(files.folder().string()), pathText(reason)),
                         kReportTitle, wxOK | wxICON_WARNING);
     box.SetExtendedMessage(kFailureDetail);
     box.ShowModal();
@@ -93,7 +93,7 @@ void RecoveryCommands::offerLeftOvers()
             list += (list.empty() ? "" : "\n") + pathText(reason);
         }
         const wxString aside = pathText((files.folder() / RecoveryFiles::kDamagedFolder).string());
-        wxMessageDialog box(&frame, wxString::Format(kDamaged, aside), kReportTitle, wxOK | wxICON_WARNING);
+        wxMessageDialog box(parent, wxString::Format(kDamaged, aside), kReportTitle, wxOK | wxICON_WARNING);
         box.SetExtendedMessage(list);
         box.ShowModal();
     }
@@ -108,7 +108,7 @@ bool RecoveryCommands::offer(RecoveryFiles::LeftOver& leftOver)
 {
     const RecoveryFiles::Copy copy = leftOver.copy;
     const std::string name = copy.designPath.empty() ? DesignDocument::kUntitledName : copy.designPath;
-    wxMessageDialog question(&frame, wxString::Format(kQuestion, pathText(name)), kQuestionTitle,
+    wxMessageDialog question(parent, wxString::Format(kQuestion, pathText(name)), kQuestionTitle,
                              wxYES_NO | wxICON_QUESTION);
     question.SetExtendedMessage(kQuestionDetail);
     question.SetYesNoLabels("&Recover", "&Discard");
@@ -117,7 +117,7 @@ bool RecoveryCommands::offer(RecoveryFiles::LeftOver& leftOver)
         // Unsaved from now on, so that the adopted copy is kept while the record is replaced.
         document.recoveredAs(copy.designPath);
         files.adopt(std::move(leftOver));
-        frame.replaceRecord(*copy.design, false);
+        editor.replaceDesign(*copy.design, true);
         return true;
     }
     case wxID_NO:

@@ -7,7 +7,8 @@
 #include <string>
 
 class DesignDocument;
-class WxCustomFrame;
+class DesignEditor;
+class wxWindow;
 
 // Keeps a recovery copy of the design while it has unsaved changes, written within a second of
 // every change by a timer, so never on the way from an edit to its frame; puts it away at a normal
@@ -19,7 +20,8 @@ public:
     static constexpr const char* kQuestionTitle = "Recover Design";
     static constexpr const char* kReportTitle = "Recovery Copies";
 
-    RecoveryCommands(WxCustomFrame& frame, DesignDocument& document);
+    // `parent` carries the questions and reports.
+    RecoveryCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document);
     ~RecoveryCommands();
 
     // Asks about each left-over copy, newest first, until one is recovered; reports the copies
@@ -39,7 +41,8 @@ private:
     bool offer(RecoveryFiles::LeftOver& leftOver);
     void reportFailureOnce(const std::string& reason);
 
-    WxCustomFrame& frame;
+    wxWindow* parent;
+    DesignEditor& editor;
     DesignDocument& document;
     wxTimer timer;
     bool failureReported = false;

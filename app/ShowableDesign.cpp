@@ -1,7 +1,7 @@
 #include "app/ShowableDesign.h"
 
 #include "app/PartRowSection.h"
-#include "app/SliderUnits.h"
+#include "edit/SliderUnits.h"
 #include "model/DesignFile.h"
 
 #include <optional>

@@ -3,9 +3,9 @@
 #include "app/CurvatureLegend.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
-#include "app/WxCustomFrame.h"
 #include "render/Renderer.h"
 
+#include <wx/frame.h>
 #include <wx/menu.h>
 
 #include <array>
@@ -28,27 +28,32 @@ constexpr std::array<ModeItem, 4> kModeItems{{
 
 } // namespace
 
-SurfaceMenu::SurfaceMenu(WxCustomFrame& frame, wxMenu& viewMenu) : frame(frame)
+SurfaceMenu::SurfaceMenu(wxFrame& window, wxMenu& viewMenu) : window(window)
 {
     auto* surfaceMenu = new wxMenu;
     for (std::size_t i = 0; i < kModeItems.size(); ++i) {
         const int id = kFirstId + static_cast<int>(i);
         surfaceMenu->AppendRadioItem(id, kModeItems[i].label, kModeItems[i].help);
         const SurfaceMode mode = kModeItems[i].mode;
-        frame.Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { choose(mode); }, id);
+        window.Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { choose(mode); }, id);
     }
     viewMenu.AppendSubMenu(surfaceMenu, "&Surface", "How the surface is coloured");
+}
+
+void SurfaceMenu::showIn(WxCustomCanvas& drawing)
+{
+    canvas = &drawing;
 }
 
 void SurfaceMenu::choose(SurfaceMode mode)
 {
     wxGetApp().renderer->surfaceMode = mode;
-    if (wxMenuBar* menuBar = frame.GetMenuBar()) {
+    if (wxMenuBar* menuBar = window.GetMenuBar()) {
         menuBar->Check(kFirstId + static_cast<int>(mode), true);
     }
     showLegend();
-    if (frame.canvas != nullptr) {
-        frame.canvas->requestFrame();
+    if (canvas != nullptr) {
+        canvas->requestFrame();
     }
 }
 
@@ -63,7 +68,7 @@ void SurfaceMenu::showLegend()
 {
     Renderer& renderer = *wxGetApp().renderer;
     if (legend == nullptr) {
-        legend = new CurvatureLegend(frame.canvas);
+        legend = new CurvatureLegend(canvas);
     }
     const SurfaceMode mode = renderer.surfaceMode;
     // Only a curvature map has a scale; the other modes leave the surface unanalysed.

@@ -3,7 +3,8 @@
 #include "render/SurfaceMode.h"
 
 class CurvatureLegend;
-class WxCustomFrame;
+class WxCustomCanvas;
+class wxFrame;
 class wxMenu;
 
 // View, Surface: how the surface is coloured (lit, zebra stripes, mean or Gaussian curvature),
@@ -13,7 +14,11 @@ public:
     // Lit, Zebra, Mean Curvature and Gaussian Curvature, in this order.
     static constexpr int kFirstId = 6210;
 
-    SurfaceMenu(WxCustomFrame& frame, wxMenu& viewMenu);
+    // The items go into the View menu; their commands are bound on the window that shows it.
+    SurfaceMenu(wxFrame& window, wxMenu& viewMenu);
+
+    // The drawing the modes colour and the legend sits in, once it exists.
+    void showIn(WxCustomCanvas& drawing);
 
     // The legend follows the scale of the surface just rebuilt.
     void followRebuild();
@@ -25,5 +30,6 @@ public:
 private:
     void showLegend();
 
-    WxCustomFrame& frame;
+    wxFrame& window;
+    WxCustomCanvas* canvas = nullptr;
 };

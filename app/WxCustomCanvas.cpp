@@ -84,7 +84,7 @@ VkExtent2D WxCustomCanvas::drawableExtent() const
 bool WxCustomCanvas::rotateEnabled() const
 {
     const WxCustomFrame* frame = wxGetApp().frame;
-    return frame != nullptr && frame->rotateEnabled.load();
+    return frame != nullptr && frame->rotateEnabled;
 }
 
 int WxCustomCanvas::directionCode(const ArrowKeys& keys)

@@ -8,7 +8,7 @@
 #include "app/RecoveryFiles.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
-#include "model/DesignDocument.h"
+#include "edit/DesignEditor.h"
 #include "model/TeapotProperties.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
@@ -124,10 +124,10 @@ void measureRunningLoop(benchmark::State& state)
 void BM_CanvasFrameRate(benchmark::State& state)
 {
     ShellHarness& harness = shell();
-    harness.frame().rotateEnabled.store(true);
+    harness.frame().rotateEnabled = true;
     harness.canvas().requestFrame();
     measureRunningLoop(state);
-    harness.frame().rotateEnabled.store(false);
+    harness.frame().rotateEnabled = false;
     harness.canvas().requestFrame();
     harness.runFor(kWarmUpMilliseconds);
     const VkExtent2D extent = harness.renderer.swapchain->swapChainExtent;
@@ -150,14 +150,13 @@ void BM_EditToFrame(benchmark::State& state)
 {
     ShellHarness& harness = shell();
     WxCustomCanvas& canvas = harness.canvas();
-    std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
     const QuietConsole quiet;
     canvas.loopHeld = true;
     int step = 0;
     for (auto _ : state) {
-        properties->heightScale.store(1.0f + 0.01f * static_cast<float>(step++ % 10));
-        // As the handlers report an edit: the drawing, the title and the recovery copy follow.
-        harness.frame().document->changed();
+        // As a slider hands its value to the editor: the drawing, the panel, the title, the undo
+        // step and the recovery copy follow.
+        harness.frame().editor->setValue(HeightScale, 0, 1.0f + 0.01f * static_cast<float>(step++ % 10));
         canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
         harness.renderer.commands->waitForFrames();
     }

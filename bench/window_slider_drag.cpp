@@ -37,7 +37,7 @@ void BM_Frames(benchmark::State& state, int eventsPerFrame)
 {
     WxCustomFrame& frame = shell->frame();
     WxCustomCanvas& canvas = shell->canvas();
-    wxSlider* slider = frame.sliders.at(kBodyPart2);
+    wxSlider* slider = frame.controlPanel->sliders.at(kBodyPart2);
     const int low = slider->GetMin();
     const int span = slider->GetMax() - low;
     int step = 0;

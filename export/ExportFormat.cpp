@@ -21,6 +21,9 @@ constexpr ExportFormat kFormats[] = {
     {"IGES", "igs", "iges", nullptr, UpAxisHandling::KeepZUp, ExportContent::Iges},
 };
 
+constexpr ExportFormat kSaveFormat{"COLLADA", "dae", nullptr, "collada", UpAxisHandling::RootTransformToYUp,
+                                   ExportContent::TriangleSoup};
+
 std::string lowerExtension(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
@@ -30,6 +33,11 @@ std::string lowerExtension(const std::string& path)
 }
 
 } // namespace
+
+const ExportFormat& ExportFormat::saveFormat()
+{
+    return kSaveFormat;
+}
 
 const ExportFormat* ExportFormat::begin()
 {

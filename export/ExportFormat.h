@@ -15,6 +15,7 @@ enum class ExportContent {
     Mesh,
     Step,
     Iges,
+    TriangleSoup, // File, Save's COLLADA file: every triangle with corners of its own
 };
 
 // One file format the teapot can be exported to, and the exporter that writes it.
@@ -33,6 +34,9 @@ struct ExportFormat {
     static const ExportFormat* begin();
     static const ExportFormat* end();
     static std::size_t count();
+
+    // What File, Save writes to "Teapot.dae"; not among the formats offered.
+    static const ExportFormat& saveFormat();
 
     // The format one of whose extensions ends the path (in any letter case), or null.
     static const ExportFormat* forPath(const std::string& path);

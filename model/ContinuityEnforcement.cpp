@@ -1,6 +1,7 @@
 #include "model/ContinuityEnforcement.h"
+#include "model/ModelConsole.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace {
 
@@ -24,57 +25,6 @@ constexpr std::array<InnerColumns, kRingPatchCount> kInnerColumns{{
 
 constexpr int kRingColumnsWritten = 3; // column 3 is the next patch's column 0
 
-// Body rings A (rim), B (upper body), C (lower body).
-constexpr int kBodyRingA = 0;
-constexpr int kBodyRingB = 4;
-constexpr int kBodyRingC = 8;
-
-constexpr std::array<RowStep, 10> kBodyTopDownSteps{{
-    {RowRule::Size, 0, kBodyRingA, 0, RowDirection::Down},
-    {RowRule::Size, 1, kBodyRingA, 1, RowDirection::Down},
-    {RowRule::Size, 2, kBodyRingA, 2, RowDirection::Down},
-    {RowRule::Size, 3, kBodyRingB, 0, RowDirection::Down},
-    {RowRule::ReflectUnlessC0, 4, kBodyRingB, 1, RowDirection::Down},
-    {RowRule::ExtrapolateIfC2, 5, kBodyRingB, 2, RowDirection::Down},
-    {RowRule::Size, 6, kBodyRingC, 0, RowDirection::Down},
-    {RowRule::ReflectUnlessC0, 7, kBodyRingC, 1, RowDirection::Down},
-    {RowRule::ExtrapolateIfC2, 8, kBodyRingC, 2, RowDirection::Down},
-    {RowRule::Size, 9, kBodyRingC, 3, RowDirection::Down},
-}};
-
-// From the upper body's top row outwards: down to the bottom, then up to the rim.
-constexpr std::array<RowStep, 10> kBodyCenterSteps{{
-    {RowRule::Size, 3, kBodyRingB, 0, RowDirection::Down},
-    {RowRule::Size, 4, kBodyRingB, 1, RowDirection::Down},
-    {RowRule::Size, 5, kBodyRingB, 2, RowDirection::Down},
-    {RowRule::Size, 6, kBodyRingC, 0, RowDirection::Down},
-    {RowRule::ReflectUnlessC0, 7, kBodyRingC, 1, RowDirection::Down},
-    {RowRule::ExtrapolateIfC2, 8, kBodyRingC, 2, RowDirection::Down},
-    {RowRule::Size, 9, kBodyRingC, 3, RowDirection::Down},
-    {RowRule::ReflectUnlessC0, 2, kBodyRingA, 2, RowDirection::Up},
-    {RowRule::ExtrapolateIfC2, 1, kBodyRingA, 1, RowDirection::Up},
-    {RowRule::Size, 0, kBodyRingA, 0, RowDirection::Up},
-}};
-
-constexpr std::array<RowStep, 10> kBodyBottomUpSteps{{
-    {RowRule::Size, 9, kBodyRingC, 3, RowDirection::Up},
-    {RowRule::Size, 8, kBodyRingC, 2, RowDirection::Up},
-    {RowRule::Size, 7, kBodyRingC, 1, RowDirection::Up},
-    {RowRule::Size, 6, kBodyRingB, 3, RowDirection::Up},
-    {RowRule::ReflectUnlessC0, 5, kBodyRingB, 2, RowDirection::Up},
-    {RowRule::ExtrapolateIfC2, 4, kBodyRingB, 1, RowDirection::Up},
-    {RowRule::Size, 3, kBodyRingA, 3, RowDirection::Up},
-    {RowRule::ReflectUnlessC0, 2, kBodyRingA, 2, RowDirection::Up},
-    {RowRule::ExtrapolateIfC2, 1, kBodyRingA, 1, RowDirection::Up},
-    {RowRule::Size, 0, kBodyRingA, 0, RowDirection::Up},
-}};
-
-// Lid rings: the knob above the lower lid. TopDown and Center build it the same way.
-constexpr int kLidRingA = 20;
-constexpr int kLidRingB = 24;
-constexpr std::array<RowStep, 7> kLidDownSteps = twoRingDownSteps(kLidRingA, kLidRingB);
-constexpr std::array<RowStep, 7> kLidUpSteps = twoRingUpSteps(kLidRingA, kLidRingB);
-
 // target = 2 * centre - other: the mirror image of other through centre.
 void reflect(Point3& target, const Point3& centre, const Point3& other)
 {
@@ -95,7 +45,7 @@ void extrapolate(Point3& target, const Point3& base, const Point3& to, const Poi
 
 void printRowLine(int patch, int row, float delta)
 {
-    std::cout << "Patch " << patch << " row " << row << " Delta = " << delta << std::endl;
+    ModelConsole::stream() << "Patch " << patch << " row " << row << " Delta = " << delta << std::endl;
 }
 
 void setRingRow(int firstPatch, int row, float delta, float height, std::vector<Vertex>& controlPoints,
@@ -161,7 +111,7 @@ void enforceBodyContinuity(ContinuityClass continuityClass, ConstructionMode mod
                            std::vector<Vertex>& controlPoints, const PatchIndexTable& patchIndices)
 {
     for (float delta : deltas) {
-        std::cout << "*** DELTA: " << delta << std::endl;
+        ModelConsole::stream() << "*** DELTA: " << delta << std::endl;
     }
     // The rim may not open wider than the row below it.
     if (deltas[0] > deltas[1]) {
@@ -171,19 +121,8 @@ void enforceBodyContinuity(ContinuityClass continuityClass, ConstructionMode mod
     const auto sizeRow = [&](const RowStep& step) {
         setRingRow(step.patch, step.row, deltas[step.delta], height, controlPoints, patchIndices);
     };
-    const auto noTip = [] {};
-    switch (mode) {
-    case ConstructionMode::TopDown:
-        buildRows(kBodyTopDownSteps, continuityClass, kRingPatchCount, controlPoints, patchIndices, sizeRow, noTip);
-        break;
-    case ConstructionMode::Center:
-        buildRows(kBodyCenterSteps, continuityClass, kRingPatchCount, controlPoints, patchIndices, sizeRow, noTip);
-        break;
-    case ConstructionMode::BottomUp:
-        buildRows(kBodyBottomUpSteps, continuityClass, kRingPatchCount, controlPoints, patchIndices, sizeRow,
-                  noTip);
-        break;
-    }
+    buildRows(constructionSequence(TeapotPart::Body, mode), continuityClass, kRingPatchCount, controlPoints,
+              patchIndices, sizeRow, [] {});
 }
 
 void enforceLidContinuity(ContinuityClass continuityClass, ConstructionMode mode,
@@ -193,6 +132,6 @@ void enforceLidContinuity(ContinuityClass continuityClass, ConstructionMode mode
     const auto sizeRow = [&](const RowStep& step) {
         setRingRow(step.patch, step.row, deltas[step.delta], height, controlPoints, patchIndices);
     };
-    buildTwoRingPart(continuityClass, mode, kLidDownSteps, kLidUpSteps, kRingPatchCount, controlPoints, patchIndices,
-                     sizeRow, [] {});
+    buildRows(constructionSequence(TeapotPart::Lid, mode), continuityClass, kRingPatchCount, controlPoints,
+              patchIndices, sizeRow, [] {});
 }

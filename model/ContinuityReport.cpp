@@ -1,8 +1,9 @@
 #include "model/ContinuityReport.h"
+#include "model/ModelConsole.h"
 
 #include <array>
 #include <cmath>
-#include <iostream>
+#include <ostream>
 
 namespace {
 
@@ -65,20 +66,20 @@ bool sameDifference(const Point3& d, const Point3& e)
 
 void printPointLine(const char* name, const Point3& p, int patch)
 {
-    std::cout << name << " X: " << p[0] << ' ' << name << " Y: " << p[1] << ' ' << name << " Z: " << p[2]
+    ModelConsole::stream() << name << " X: " << p[0] << ' ' << name << " Y: " << p[1] << ' ' << name << " Z: " << p[2]
               << " PATCH: " << patch << std::endl;
 }
 
 void printDeltaLine(const char* label, const Point3& d)
 {
-    std::cout << label << " X:" << d[0] << ' ' << label << " Y:" << d[1] << ' ' << label << " Z:" << d[2]
+    ModelConsole::stream() << label << " X:" << d[0] << ' ' << label << " Y:" << d[1] << ' ' << label << " Z:" << d[2]
               << std::endl;
 }
 
 void printBlockEnd()
 {
-    std::cout << kDifferentDeltas << std::endl;
-    std::cout << kBlockEnd << std::endl;
+    ModelConsole::stream() << kDifferentDeltas << std::endl;
+    ModelConsole::stream() << kBlockEnd << std::endl;
 }
 
 void checkC1(int patch, int offset, int row, int column, const Point3& before, const Point3& in, const Point3& after,
@@ -153,9 +154,9 @@ void reportC1Violation(int patch, int offset, int row, int column, const Point3&
                        const Point3& after, const Point3& d1, const Point3& d2, bool vertical)
 {
     const C1Words& words = kC1Words[vertical ? 1 : 0];
-    std::cout << words.title << std::endl;
+    ModelConsole::stream() << words.title << std::endl;
     printPointLine(words.before, before, patch - offset);
-    std::cout << "pointIn X: " << in[0] << " pointIn Y: " << in[1] << " pointIn Z: " << in[2] << " PATCH: " << patch
+    ModelConsole::stream() << "pointIn X: " << in[0] << " pointIn Y: " << in[1] << " pointIn Z: " << in[2] << " PATCH: " << patch
               << " row: " << row << " col: " << column << std::endl;
     printPointLine(words.after, after, patch);
     printDeltaLine(words.d1, d1);
@@ -167,7 +168,7 @@ void reportC2Violation(int patch, int offset, const Point3& b1, const Point3& b2
                        const Point3& big, const Point3& lit, bool vertical)
 {
     const C2Words& words = kC2Words[vertical ? 1 : 0];
-    std::cout << words.title << std::endl;
+    ModelConsole::stream() << words.title << std::endl;
     printPointLine(words.b1, b1, patch - offset);
     printPointLine(words.b2, b2, patch - offset);
     printPointLine(words.a1, a1, patch);

@@ -37,9 +37,9 @@ DesignDocument::Step DesignDocument::afterAnswer(Answer answer, State state)
 
 DesignDocument::DesignDocument(TeapotProperties& record) : design(record) {}
 
-void DesignDocument::start(const std::string& path, const TeapotProperties& layout)
+void DesignDocument::start(const std::string& path)
 {
-    history.reset(design, layout);
+    history.reset(design);
     filePath = path;
     savedDesign = copyOf(design);
     stateChanged();
@@ -56,16 +56,11 @@ void DesignDocument::changed()
     }
 }
 
-bool DesignDocument::commitStep(const TeapotProperties& layout)
+bool DesignDocument::commitStep()
 {
-    const bool committed = history.commit(design, layout);
+    const bool committed = history.commit(design);
     stateChanged();
     return committed;
-}
-
-void DesignDocument::renewLayout(const TeapotProperties& layout)
-{
-    history.renewLayout(layout);
 }
 
 bool DesignDocument::undo()

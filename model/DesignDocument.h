@@ -41,22 +41,20 @@ public:
     explicit DesignDocument(TeapotProperties& record);
 
     TeapotProperties& record() { return design; }
+    const TeapotProperties& record() const { return design; }
 
     // Starts afresh at the record as it is: nothing to undo, no changes; `path` is the design's
-    // file, empty for none. `layout` is the record the controls were laid out from.
-    void start(const std::string& path, const TeapotProperties& layout);
+    // file, empty for none.
+    void start(const std::string& path);
 
     // The record was changed (an edit, or a whole new record): the listeners follow.
     void changed();
     // Ends the current step at the record as it is; false when the design did not change.
-    bool commitStep(const TeapotProperties& layout);
-    // The controls were laid out again without a change of design.
-    void renewLayout(const TeapotProperties& layout);
+    bool commitStep();
     // Puts the design of the step before (after) into the record; false when there is none. The
     // caller shows the record and then reports the change.
     bool undo();
     bool redo();
-    const TeapotProperties& layout() const { return history.layout(); }
 
     // The record is now the design of this file, as read from it or written to it.
     void savedAs(const std::string& path);
@@ -83,10 +81,10 @@ public:
     void onDesignChanged(Listener listener);
     // Called after every change of the unsaved mark, the history or the file.
     void onStateChanged(Listener listener);
-
-private:
+    // Tells the state's listeners now, as after a whole new record.
     void stateChanged();
 
+private:
     TeapotProperties& design;
     EditHistory history;
     std::string filePath;

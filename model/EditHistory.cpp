@@ -52,24 +52,23 @@ std::unique_ptr<TeapotProperties> copyOf(const TeapotProperties& record)
 
 EditHistory::EditHistory(std::size_t stepLimit) : stepLimit(stepLimit)
 {
-    const TeapotProperties defaults;
-    reset(defaults, defaults);
+    reset(TeapotProperties());
 }
 
-void EditHistory::reset(const TeapotProperties& record, const TeapotProperties& layout)
+void EditHistory::reset(const TeapotProperties& record)
 {
     states.clear();
-    states.push_back({copyOf(record), copyOf(layout)});
+    states.push_back(copyOf(record));
     current = 0;
 }
 
-bool EditHistory::commit(const TeapotProperties& record, const TeapotProperties& layout)
+bool EditHistory::commit(const TeapotProperties& record)
 {
-    if (sameDesign(record, *states[current].record)) {
+    if (sameDesign(record, *states[current])) {
         return false;
     }
     states.resize(current + 1);
-    states.push_back({copyOf(record), copyOf(layout)});
+    states.push_back(copyOf(record));
     if (states.size() > stepLimit + 1) {
         states.pop_front();
     }
@@ -103,16 +102,6 @@ void EditHistory::redo(TeapotProperties& record)
     }
 }
 
-void EditHistory::renewLayout(const TeapotProperties& layout)
-{
-    states[current].layout = copyOf(layout);
-}
-
-const TeapotProperties& EditHistory::layout() const
-{
-    return *states[current].layout;
-}
-
 bool EditHistory::sameDesign(const TeapotProperties& a, const TeapotProperties& b)
 {
     bool same = true;
@@ -128,7 +117,7 @@ void EditHistory::restore(TeapotProperties& record) const
     for (std::size_t i = 0; i < std::size(kViewFlags); ++i) {
         view[i] = (record.*kViewFlags[i]).load();
     }
-    record.copyFrom(*states[current].record);
+    record.copyFrom(*states[current]);
     for (std::size_t i = 0; i < std::size(kViewFlags); ++i) {
         (record.*kViewFlags[i]).store(view[i]);
     }

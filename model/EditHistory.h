@@ -9,9 +9,6 @@
 // The undoable steps of an editing session, kept as the record's state after each step. Only the
 // design counts: the view flags (showOriginal, showControlPoints) are neither steps nor undone, so
 // undo and redo leave them as the user set them. The oldest steps are dropped past the limit.
-//
-// With each state goes the record the editor laid its controls out from (slider ranges follow the
-// widths at the time), so that an undone step can show the very controls it was made with.
 class EditHistory {
 public:
     static constexpr std::size_t kStepLimit = 1000;
@@ -19,13 +16,11 @@ public:
     explicit EditHistory(std::size_t stepLimit = kStepLimit);
 
     // Starts afresh at the record: nothing to undo or redo.
-    void reset(const TeapotProperties& record, const TeapotProperties& layout);
+    void reset(const TeapotProperties& record);
 
     // Ends a step at the record as it is now. A record whose design equals the current state is no
     // step and records nothing (returns false). A new step drops what could be redone.
-    bool commit(const TeapotProperties& record, const TeapotProperties& layout);
-    // The controls were laid out again without a change of design: the current state shows them so.
-    void renewLayout(const TeapotProperties& layout);
+    bool commit(const TeapotProperties& record);
 
     bool canUndo() const;
     bool canRedo() const;
@@ -33,21 +28,14 @@ public:
     // when there is no such step.
     void undo(TeapotProperties& record);
     void redo(TeapotProperties& record);
-    // The layout of the current state.
-    const TeapotProperties& layout() const;
 
     // Whether two records hold the same design, bit for bit, whatever their view flags.
     static bool sameDesign(const TeapotProperties& a, const TeapotProperties& b);
 
 private:
-    struct State {
-        std::unique_ptr<TeapotProperties> record;
-        std::unique_ptr<TeapotProperties> layout;
-    };
-
     void restore(TeapotProperties& record) const;
 
     std::size_t stepLimit;
-    std::deque<State> states; // the first is the state before every step
+    std::deque<std::unique_ptr<TeapotProperties>> states; // the first is the state before every step
     std::size_t current = 0;
 };

@@ -1,8 +1,9 @@
 #include "model/ShapeConstruction.h"
+#include "model/ModelConsole.h"
 
 #include <array>
 #include <cstdint>
-#include <iostream>
+#include <ostream>
 
 #include "model/ContinuityEnforcement.h"
 #include "model/PatchPoints.h"
@@ -58,8 +59,7 @@ ConstructionValues takeSnapshot(const TeapotProperties& properties)
     ConstructionValues values;
     for (std::size_t part = 0; part < kTeapotPartCount; ++part) {
         values.classes[part] = static_cast<ContinuityClass>(snapshot.continuityClass[part].load());
-        const int32_t mode = builtMode(static_cast<TeapotPart>(part), snapshot.constructionMode[part].load());
-        values.modes[part] = static_cast<ConstructionMode>(mode);
+        values.modes[part] = static_cast<ConstructionMode>(snapshot.constructionMode[part].load());
     }
     values.bodyDeltas = loadAll(snapshot.bodyDeltas);
     values.handleDeltas = loadAll(snapshot.handleDeltas);
@@ -130,7 +130,7 @@ const char* modeName(ConstructionMode mode)
 
 void printPartLine(TeapotPart part, const ConstructionValues& values)
 {
-    std::cout << kPartNames[partIndex(part)] << " -> CLASS: C" << static_cast<int32_t>(values.continuityClass(part))
+    ModelConsole::stream() << kPartNames[partIndex(part)] << " -> CLASS: C" << static_cast<int32_t>(values.continuityClass(part))
               << ", MODE " << modeName(values.mode(part)) << std::endl;
 }
 

@@ -1,11 +1,12 @@
 #include "model/TeapotMeshGenerator.h"
 
 #include <array>
-#include <iostream>
+#include <ostream>
 #include <memory>
 #include <vector>
 
 #include "model/ContinuityReport.h"
+#include "model/ModelConsole.h"
 #include "model/PatchTables.h"
 #include "model/ShapeConstruction.h"
 #include "model/SurfaceSampling.h"
@@ -51,22 +52,21 @@ std::vector<uint32_t> buildControlNetIndices()
 namespace {
 
 // The generation; the points the surface was evaluated from are copied out only when asked for.
-void generate(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>* patchPoints)
+void generate(const TeapotProperties& record, VertexLists& vertexLists, IndexLists& indexLists,
+              std::vector<Vertex>* patchPoints)
 {
-    // One shared reference for the whole generation.
-    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-
     std::vector<Vertex> controlPoints(controlPointTable.begin(), controlPointTable.end());
     std::vector<Vertex> surfaceVertices;
     surfaceVertices.reserve(kSurfaceVertexCount + 1); // room for the bottom centre
     surfaceVertices.resize(kSurfaceVertexCount);
     std::vector<Vertex> controlVertices(kControlVertexCount, Vertex{});
 
-    std::cout << std::endl;
-    constructShape(*properties, controlPoints, surfaceVertices, controlVertices);
-    std::cout << std::endl;
-    if (properties->verifyContinuity.load()) {
-        reportContinuity(properties->verifyClass.load(), controlPoints, patchIndices);
+    std::ostream& console = ModelConsole::stream();
+    console << std::endl;
+    constructShape(record, controlPoints, surfaceVertices, controlVertices);
+    console << std::endl;
+    if (record.verifyContinuity.load()) {
+        reportContinuity(record.verifyClass.load(), controlPoints, patchIndices);
     }
 
     std::vector<uint32_t> surfaceIndices = SurfaceSampling::gridIndices(SurfaceSampling::allLines(kGridSize), kGridSize);
@@ -75,7 +75,7 @@ void generate(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vert
         evaluatedFrom = controlVertices;
     }
     std::vector<uint32_t> controlNetIndices;
-    if (properties->showControlPoints.load()) {
+    if (record.showControlPoints.load()) {
         colourControlNet(controlVertices);
         controlNetIndices = buildControlNetIndices();
     } else {
@@ -97,40 +97,45 @@ void generate(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vert
 
 void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists)
 {
-    generate(vertexLists, indexLists, nullptr);
+    // One shared reference for the whole generation.
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    generate(*properties, vertexLists, indexLists, nullptr);
 }
 
 void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints)
 {
-    generate(vertexLists, indexLists, &patchPoints);
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    generate(*properties, vertexLists, indexLists, &patchPoints);
 }
 
-namespace {
-
-// Keeps the console to the rebuilds of the view while it lives.
-class SilentConsole {
-public:
-    SilentConsole() : saved(std::cout.rdbuf(nullptr)) {}
-    ~SilentConsole()
-    {
-        std::cout.rdbuf(saved);
-        std::cout.clear();
-    }
-    SilentConsole(const SilentConsole&) = delete;
-    SilentConsole& operator=(const SilentConsole&) = delete;
-
-private:
-    std::streambuf* saved;
-};
-
-} // namespace
+void generateTeapotMesh(const TeapotProperties& record, VertexLists& vertexLists, IndexLists& indexLists,
+                        std::vector<Vertex>* patchPoints, std::ostream* console)
+{
+    const ModelConsole::Redirect lines(console);
+    generate(record, vertexLists, indexLists, patchPoints);
+}
 
 SilentGeneration generateSilently()
 {
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    return generateSilently(*properties);
+}
+
+SilentGeneration generateSilently(const TeapotProperties& record)
+{
     SilentGeneration generation;
-    const SilentConsole silent;
-    generateTeapotMesh(generation.vertexLists, generation.indexLists, generation.patchPoints);
+    generateTeapotMesh(record, generation.vertexLists, generation.indexLists, &generation.patchPoints, nullptr);
     return generation;
+}
+
+std::vector<Vertex> constructPatchPoints(const TeapotProperties& record)
+{
+    const ModelConsole::Redirect silent(nullptr);
+    std::vector<Vertex> controlPoints(controlPointTable.begin(), controlPointTable.end());
+    std::vector<Vertex> surfaceVertices(kSurfaceVertexCount);
+    std::vector<Vertex> patchPoints(kControlVertexCount, Vertex{});
+    constructShape(record, controlPoints, surfaceVertices, patchPoints);
+    return patchPoints;
 }
 
 std::vector<uint32_t> buildLighterSurfaceIndices()

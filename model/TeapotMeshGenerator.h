@@ -2,6 +2,10 @@
 
 #include "model/Vertex.h"
 
+#include <ostream>
+
+struct TeapotProperties;
+
 // Rebuilds the teapot from the shared TeapotProperties and replaces both lists of both arrays:
 // list 0 the surface (11,201 vertices, 61,080 triangle indices), list 1 the control net
 // (448 vertices, 868 strip indices) or empty when the control points are hidden. Prints the
@@ -11,8 +15,13 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists);
 // patchIndices order; the control net's points before colouring), whether the net is shown or not.
 void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::vector<Vertex>& patchPoints);
 
-// One generation of the shared record as it is now, made without a line on the console: what an
-// export writes, whatever the view last drew.
+// The generation of a given record, whatever the shared one holds; its console lines go to
+// `console`, or nowhere for null. Standard output is left alone.
+void generateTeapotMesh(const TeapotProperties& record, VertexLists& vertexLists, IndexLists& indexLists,
+                        std::vector<Vertex>* patchPoints, std::ostream* console);
+
+// One generation of a record (the shared one as it is now, when none is named), made without a
+// line on the console: what an export writes, whatever the view last drew.
 struct SilentGeneration {
     VertexLists vertexLists;
     IndexLists indexLists;
@@ -23,6 +32,11 @@ struct SilentGeneration {
     const std::vector<uint32_t>& surfaceIndices() const { return indexLists[kSurfaceList]; }
 };
 SilentGeneration generateSilently();
+SilentGeneration generateSilently(const TeapotProperties& record);
+
+// Only the 448 control points the record's surface is evaluated from (16 per patch, in
+// patchIndices order), built silently: what an export samples, without the view's lists.
+std::vector<Vertex> constructPatchPoints(const TeapotProperties& record);
 
 // The lighter surface drawn while the view moves, over the same vertices: every fourth grid line
 // of each patch and its last one (5 x 5 cells instead of 19 x 19), and a bottom fan through the

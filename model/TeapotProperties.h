@@ -41,16 +41,6 @@ constexpr ScaleRange kSpoutExtraScaleRange {-0.5f, 0.5f};
 
 constexpr std::size_t partIndex(TeapotPart part) { return static_cast<std::size_t>(part); }
 
-// The mode a part is built in. Only the body has a Center construction of its own; the handle,
-// spout and lid are built from the top in Center as in TopDown, so they are TopDown.
-constexpr int32_t builtMode(TeapotPart part, int32_t mode)
-{
-    const bool twoRingPart = part != TeapotPart::Body;
-    return twoRingPart && mode == static_cast<int32_t>(ConstructionMode::Center)
-        ? static_cast<int32_t>(ConstructionMode::TopDown)
-        : mode;
-}
-
 // The one record describing the teapot being edited. Every field is atomic on its own and
 // nothing locks the record as a whole; whole-record copies go field by field (copyFrom).
 struct TeapotProperties {

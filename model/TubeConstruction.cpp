@@ -35,8 +35,6 @@ constexpr std::ptrdiff_t kHandleBaseSeamRows = 4;
 constexpr float kHandleLift = 0.28256f;
 constexpr std::array<RowRef, 10> kHandleMiddleSeams{
     {{12, 1}, {13, 1}, {12, 2}, {13, 2}, {14, 0}, {15, 0}, {14, 1}, {15, 1}, {14, 2}, {15, 2}}};
-constexpr std::array<RowStep, 7> kHandleDownSteps = twoRingDownSteps(kHandleUpperRing, kHandleLowerRing);
-constexpr std::array<RowStep, 7> kHandleUpSteps = twoRingUpSteps(kHandleUpperRing, kHandleLowerRing);
 
 // Spout: its base attaches between the column-0 edges of body patches 4 and 8 on the +x side,
 // its seams 5 grid rows apart. The tip row moves with the rest, unlike the handle's lower end.
@@ -48,9 +46,6 @@ constexpr std::ptrdiff_t kSpoutSeamRows = 5;
 constexpr float kSpoutSearchStartX = 10.0f;
 constexpr std::array<RowRef, 12> kSpoutOuterSeams{{{16, 1}, {17, 1}, {16, 2}, {17, 2}, {18, 0}, {19, 0},
                                                    {18, 1}, {19, 1}, {18, 2}, {19, 2}, {18, 3}, {19, 3}}};
-constexpr std::array<RowStep, 7> kSpoutDownSteps =
-    twoRingDownSteps(kSpoutBaseRing, kSpoutTipRing, RowRule::TipIfC2);
-constexpr std::array<RowStep, 7> kSpoutUpSteps = twoRingUpSteps(kSpoutBaseRing, kSpoutTipRing);
 
 // The tip rule pulls the tip row this far (double precision) off row 2.
 constexpr double kTipPull = 0.4;
@@ -201,8 +196,8 @@ void enforceHandleContinuity(ContinuityClass continuityClass, ConstructionMode m
         const bool end = step.delta == 0 || step.delta == kLastRowDelta;
         setTubeRow(step.patch, step.row, deltas[step.delta], end ? 0.0f : shift, controlPoints, patchIndices);
     };
-    buildTwoRingPart(continuityClass, mode, kHandleDownSteps, kHandleUpSteps, kTubePatchCount, controlPoints,
-                     patchIndices, sizeRow, [] {});
+    buildRows(constructionSequence(TeapotPart::Handle, mode), continuityClass, kTubePatchCount, controlPoints,
+              patchIndices, sizeRow, [] {});
 }
 
 void enforceSpoutContinuity(ContinuityClass continuityClass, ConstructionMode mode,
@@ -244,6 +239,6 @@ void enforceSpoutContinuity(ContinuityClass continuityClass, ConstructionMode mo
         const bool base = step.delta == 0;
         setTubeRow(step.patch, step.row, deltas[step.delta], base ? 0.0f : shift, controlPoints, patchIndices);
     };
-    buildTwoRingPart(continuityClass, mode, kSpoutDownSteps, kSpoutUpSteps, kTubePatchCount, controlPoints,
-                     patchIndices, sizeRow, [&] { buildSpoutTip(shift, P); });
+    buildRows(constructionSequence(TeapotPart::Spout, mode), continuityClass, kTubePatchCount, controlPoints,
+              patchIndices, sizeRow, [&] { buildSpoutTip(shift, P); });
 }

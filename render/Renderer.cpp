@@ -1,9 +1,11 @@
 #include "render/Renderer.h"
 
-#include "export/ColladaExporter.h"
+#include "export/ExportFormat.h"
 #include "export/TeapotExporter.h"
 #include "model/StreamTee.h"
 #include "model/TeapotMeshGenerator.h"
+#include "model/TeapotProperties.h"
+#include "model/Tessellation.h"
 #include "render/FrameCapture.h"
 #include "render/RenderPanel.h"
 #include "render/ShadingVertex.h"
@@ -156,11 +158,6 @@ void Renderer::uploadShading()
 // loop may not have brought up to date (a view with no area draws nothing).
 void Renderer::exportCollada()
 {
-    const SilentGeneration generation = generateSilently();
-    ColladaExporter::exportMesh(generation.surfaceVertices(), generation.surfaceIndices(), kExportPath);
-}
-
-void Renderer::exportSurface(const ExportFormat& format, const std::string& path, uint32_t density)
-{
-    TeapotExporter::exportTo(generateSilently().patchPoints, format, density, path);
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    TeapotExporter::exportDesign(*properties, ExportFormat::saveFormat(), kGridSize, kExportPath);
 }

@@ -57,11 +57,6 @@ public:
     // finite), leaving the previous file as it was.
     void exportCollada();
 
-    // Writes the surface of the record as it is now to `path` in the format, with the same
-    // guarantees: a mesh format sampled at `density` along each patch edge, STEP and IGES as the
-    // exact patches.
-    void exportSurface(const ExportFormat& format, const std::string& path, uint32_t density);
-
     // The stages live as long as the process: Vulkan objects are never torn down at exit.
     VulkanDevice* device;
     VulkanSwapchain* swapchain;

@@ -187,14 +187,13 @@ int main(int argc, char** argv)
         }
         const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
         const uint32_t density = exportDensityOf(options, exportFormat);
+        TeapotProperties record;
         if (options.propertiesPath) {
-            TeapotProperties record;
             try {
                 DesignFile::read(*options.propertiesPath, record, DesignFile::Checking::Lenient);
             } catch (const DesignFile::Error& error) {
                 throw InputError(error.what());
             }
-            TeapotProperties::instance()->copyFrom(record);
         }
         if (options.dumpDirectory) {
             MeshDump::prepareDirectory(*options.dumpDirectory);
@@ -204,7 +203,7 @@ int main(int argc, char** argv)
         IndexLists indexLists;
         std::vector<Vertex> patchPoints;
         try {
-            generateTeapotMesh(vertexLists, indexLists, patchPoints);
+            generateTeapotMesh(record, vertexLists, indexLists, &patchPoints, &std::cout);
         } catch (const std::exception& error) {
             std::cerr << error.what() << std::endl;
             return kExitGeneratorFailed;

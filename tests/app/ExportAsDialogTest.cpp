@@ -73,9 +73,10 @@ TEST_F(ExportAsChoice, AnswerIsRememberedAcrossRuns)
         const std::string typed = (folder / c.typed).string();
         {
             const std::unique_ptr<wxFileConfig> config = run();
-            const ExportAsDialog::Choice choice = ExportAsDialog::accept(*config, typed, filterOf(c.filter));
+            const ExportAsDialog::Choice choice = ExportAsDialog::accept(typed, filterOf(c.filter));
             EXPECT_EQ(choice.path, (folder / c.written).string());
             EXPECT_EQ(std::string(choice.format->extension), c.format);
+            ExportAsDialog::remember(*config, choice); // once the file was written
         }
         const std::unique_ptr<wxFileConfig> next = run();
         EXPECT_EQ(ExportAsDialog::offeredFolder(*next), fs::path(typed).parent_path().string());

@@ -188,12 +188,12 @@ TEST_F(FrameLoop, StoppedViewShowsTheFullMesh)
 {
     WxCustomCanvas& canvas = shell.canvas();
     const float& rotationY = shell.app().renderer->buffers->rotationY;
-    shell.frame().rotateEnabled.store(true);
+    shell.frame().rotateEnabled = true;
     canvas.requestFrame();
     ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f && canvas.lighterShown; }, kPatienceMilliseconds));
     // Stopped as a released key stops it: nothing asks for a frame. The frame that clears the flag
     // has been presented.
-    shell.frame().rotateEnabled.store(false);
+    shell.frame().rotateEnabled = false;
     ASSERT_TRUE(shell.runUntil([&] { return !canvas.lighterShown; }, kPatienceMilliseconds));
     const float angle = rotationY;
     const Screenshot stopped = captureCanvas(canvas);
@@ -210,7 +210,7 @@ TEST_F(FrameLoop, StoppedViewShowsTheFullMesh)
 
 TEST_F(FrameLoop, ToolkitWorkRunsBetweenFramesAndClosingEndsTheLoop)
 {
-    shell.frame().rotateEnabled.store(true);
+    shell.frame().rotateEnabled = true;
     shell.canvas().requestFrame();
     const float& rotationY = shell.app().renderer->buffers->rotationY;
     EXPECT_TRUE(shell.runUntil([&] { return rotationY != 0.0f; }, kPatienceMilliseconds)); // frames are being drawn
@@ -294,7 +294,7 @@ TEST_F(FrameLoop, FailingFrameIsReportedOnceAndEndsTheLoop)
 {
     std::vector<std::string> boxes;
     DialogCloser::start([&](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
-    shell.frame().rotateEnabled.store(true);
+    shell.frame().rotateEnabled = true;
     shell.canvas().requestFrame();
     const float& rotationY = shell.app().renderer->buffers->rotationY;
     ASSERT_TRUE(shell.runUntil([&] { return rotationY != 0.0f; }, kPatienceMilliseconds)); // frames are being drawn
@@ -327,7 +327,7 @@ TEST_F(FrameLoop, ErrorsOfAnyTypeEscapingHandlersShowOneBoxAndEndTheLoop)
         boxes.push_back(title + "|" + text);
         atTheBox = shell.app().renderer->buffers->rotationY;
     });
-    shell.frame().rotateEnabled.store(true);
+    shell.frame().rotateEnabled = true;
     ASSERT_TRUE(shell.runUntil([&] { return shell.app().renderer->buffers->rotationY != 0.0f; }, kPatienceMilliseconds));
 
     // Two handlers fail one after the other, neither with a std::runtime_error.

@@ -41,7 +41,7 @@ TEST(ShowableDesign, ValuesOutsideTheirSlidersAreRefusedWithFieldValueAndRange)
         {"continuityClass = 0 2 0 0\nhandleDeltas = 0.2 0.3 0.5 0.38 0.3 0.2 0.2\n",
          ": handleDeltas 0.5 (row 3) is outside its slider's range (0.2 to 0.42)"},
         // Shown: the ends of the ranges, the built-in knob rows of width 0 (shown at the slider's
-        // lowest end), and a Center mode on the parts built as TopDown.
+        // lowest end), and a Center mode on the parts that build their rows as TopDown.
         {"heightScale = 0.7\nspoutMove = 6\nhandleExtraScale = -0.4\nspoutExtraScale = 0.5\n", ""},
         {"showOriginal = false\n", ""},
         {"constructionMode = 1 1 1 1\n", ""},
@@ -65,7 +65,7 @@ TEST(ShowableDesign, ValuesOutsideTheirSlidersAreRefusedWithFieldValueAndRange)
     }
 }
 
-// A Center mode on the handle, spout or lid shows the sliders the part is built with: TopDown's.
+// A Center mode on the handle, spout or lid shows the sliders of TopDown, whose rows it builds alike.
 TEST(ShowableDesign, TwoRingPartsInCenterModeShowTheRowsOfTopDown)
 {
     for (TeapotPart part : {TeapotPart::Handle, TeapotPart::Spout, TeapotPart::Lid}) {
@@ -79,7 +79,7 @@ TEST(ShowableDesign, TwoRingPartsInCenterModeShowTheRowsOfTopDown)
             center.constructionMode[partIndex(part)].store(static_cast<int32_t>(ConstructionMode::Center));
             const PartRowSection shown = *PartRowSection::make(center, part);
             const PartRowSection built = *PartRowSection::make(topDown, part);
-            EXPECT_EQ(shown.heading, built.heading);
+            EXPECT_EQ(shown.heading.substr(shown.heading.find(" - ")), " - Method: Center");
             ASSERT_EQ(shown.rows.size(), built.rows.size());
             for (std::size_t i = 0; i < shown.rows.size(); ++i) {
                 EXPECT_EQ(shown.rows[i].row, built.rows[i].row);

@@ -84,7 +84,7 @@ protected:
 
     void dragSlider()
     {
-        wxSlider* slider = shell.frame().sliders.at(kBodyPart2);
+        wxSlider* slider = shell.frame().controlPanel->sliders.at(kBodyPart2);
         const int low = slider->GetMin();
         const int span = slider->GetMax() - low;
         for (int step = 0; step < kSliderSteps; ++step) {

@@ -1,6 +1,7 @@
 #include "app/NewTeapotDialog.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "edit/DesignEditor.h"
 #include "model/TeapotProperties.h"
 #include "tests/support/RecordFields.h"
 #include "tests/support/ShellHarness.h"
@@ -91,7 +92,7 @@ protected:
     std::vector<std::string> panelHeadings() const
     {
         std::vector<std::string> headings;
-        for (const wxSizerItem* item : frame->panelSizer->GetChildren()) {
+        for (const wxSizerItem* item : frame->controlPanel->panelSizer->GetChildren()) {
             const auto* text = dynamic_cast<const wxStaticText*>(item->GetWindow());
             if (text != nullptr && text->GetLabel().Contains("Continuity")) {
                 headings.push_back(text->GetLabel().ToStdString());
@@ -389,7 +390,7 @@ TEST_F(NewTeapotTest, OkUntouchedGivesTheDefaultRecordWhateverTheTeapotWas)
                                    "Spout: Continuity C0 - Method: TopDown",
                                    "Lid: Continuity C0 - Method: TopDown",
                                }));
-    EXPECT_EQ(frame->sliders.size(), 36u);
+    EXPECT_EQ(frame->controlPanel->sliders.size(), 36u);
     EXPECT_TRUE(frame->canvas->shapeChanged.load());
 }
 
@@ -491,9 +492,9 @@ TEST_F(NewTeapotTest, OkMarksTheShapeOnlyAfterThePanelIsRebuiltAndForgetsTheOldS
 {
     const std::shared_ptr<TeapotProperties> shared = TeapotProperties::instance();
     const auto moveSlider = [&](const wxString& stem, int position) {
-        for (size_t i = 0; i < frame->sliderLabels.size(); ++i) {
-            if (frame->sliderLabels[i].label->GetLabel().BeforeFirst(':') == stem) {
-                ShellHarness::moveSlider(frame->sliders[i], position);
+        for (size_t i = 0; i < frame->controlPanel->sliderLabels.size(); ++i) {
+            if (frame->controlPanel->sliderLabels[i].label->GetLabel().BeforeFirst(':') == stem) {
+                ShellHarness::moveSlider(frame->controlPanel->sliders[i], position);
                 return;
             }
         }
@@ -502,8 +503,8 @@ TEST_F(NewTeapotTest, OkMarksTheShapeOnlyAfterThePanelIsRebuiltAndForgetsTheOldS
     // Below height 1 the spout's move 4 is remembered for when the height comes back.
     moveSlider("Move", 4);
     moveSlider("Height", 9);
-    ASSERT_FALSE(frame->spoutMoveFullRange);
-    const wxSlider* oldFirstSlider = frame->sliders.front();
+    ASSERT_FALSE(frame->editor->spoutMoveFullRange());
+    const wxSlider* oldFirstSlider = frame->controlPanel->sliders.front();
     frame->canvas->shapeChanged.store(false);
 
     newTeapot([&](NewTeapotDialog& dialog) {
@@ -515,7 +516,7 @@ TEST_F(NewTeapotTest, OkMarksTheShapeOnlyAfterThePanelIsRebuiltAndForgetsTheOldS
     });
     settle();
 
-    EXPECT_NE(frame->sliders.front(), oldFirstSlider);
+    EXPECT_NE(frame->controlPanel->sliders.front(), oldFirstSlider);
     EXPECT_EQ(shared->handleDeltas[3].load(), 0.38f);
     EXPECT_TRUE(frame->canvas->shapeChanged.load());
     EXPECT_EQ(panelHeadings()[1], "Handle: Continuity C2 - Method: TopDown");
@@ -523,8 +524,8 @@ TEST_F(NewTeapotTest, OkMarksTheShapeOnlyAfterThePanelIsRebuiltAndForgetsTheOldS
     // The remembered move belonged to the old record: the height's return keeps the new record's 12.
     moveSlider("Height", 11);
     EXPECT_EQ(shared->spoutMove.load(), 12);
-    EXPECT_EQ(frame->spoutMoveSlider->GetMax(), 12);
-    EXPECT_EQ(frame->spoutMoveSlider->GetValue(), 12);
+    EXPECT_EQ(frame->controlPanel->spoutMoveSlider->GetMax(), 12);
+    EXPECT_EQ(frame->controlPanel->spoutMoveSlider->GetValue(), 12);
 }
 
 // OK is the default button, and Enter away from the buttons confirms as OK does.
@@ -575,7 +576,7 @@ TEST_F(NewTeapotTest, CancelEscapeAndTheCloseBoxChangeNothingAndRebuildNothing)
     before.copyFrom(*shared);
     for (const Dismissal& d : dismissals) {
         SCOPED_TRACE(d.name);
-        const wxSlider* firstSlider = frame->sliders.front();
+        const wxSlider* firstSlider = frame->controlPanel->sliders.front();
         frame->canvas->shapeChanged.store(false);
         newTeapot([&](NewTeapotDialog& dialog) {
             choose(dialog, TeapotPart::Body, NewTeapotDialog::kC1Id);
@@ -585,7 +586,7 @@ TEST_F(NewTeapotTest, CancelEscapeAndTheCloseBoxChangeNothingAndRebuildNothing)
         });
         settle();
         EXPECT_EQ(differingFields(*shared, before), std::vector<std::string> {});
-        EXPECT_EQ(frame->sliders.front(), firstSlider);
+        EXPECT_EQ(frame->controlPanel->sliders.front(), firstSlider);
         EXPECT_FALSE(frame->canvas->shapeChanged.load());
     }
 }

@@ -3,6 +3,7 @@
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "export/ExportFormat.h"
+#include "export/TeapotExporter.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
 #include "model/Tessellation.h"
@@ -183,7 +184,8 @@ TEST_F(FileSave, ASurfaceThatIsNotFiniteIsWrittenByNoExport)
     EXPECT_EQ(boxes[0].rfind("Save|Teapot Not Saved to File: \"Teapot.dae\"\nThe teapot's surface is broken: vertex ", 0),
               0u)
         << boxes[0];
-    EXPECT_THROW(shell.app().renderer->exportSurface(*ExportFormat::forPath("teapot.obj"), "teapot.obj", kGridSize),
+    EXPECT_THROW(TeapotExporter::exportDesign(*TeapotProperties::instance(), *ExportFormat::forPath("teapot.obj"),
+                                             kGridSize, "teapot.obj"),
                  std::runtime_error);
     EXPECT_THROW(shell.frame().exportCommands->exportImageTo("teapot.png"), std::runtime_error);
     EXPECT_EQ(entries(), (std::vector<std::string> {"Shaders", "Textures"}));

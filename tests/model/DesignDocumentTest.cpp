@@ -60,18 +60,17 @@ protected:
     {
         document.onDesignChanged([this] { ++designChanges; });
         document.onStateChanged([this] { titles.push_back(document.title()); });
-        document.start("", layout);
+        document.start("");
     }
 
     void edit(float height)
     {
         record.heightScale.store(height);
         document.changed();
-        document.commitStep(layout);
+        document.commitStep();
     }
 
     TeapotProperties record;
-    TeapotProperties layout;
     DesignDocument document {record};
     int designChanges = 0;
     std::vector<std::string> titles;

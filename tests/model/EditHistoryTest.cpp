@@ -9,7 +9,7 @@ namespace {
 void stepTo(EditHistory& history, TeapotProperties& record, int tenths)
 {
     record.heightScale.store(static_cast<float>(tenths) / 10.0f);
-    EXPECT_TRUE(history.commit(record, record));
+    EXPECT_TRUE(history.commit(record));
 }
 
 float height(const TeapotProperties& record)
@@ -21,7 +21,7 @@ TEST(EditHistory, UndoAndRedoWalkTheStepsAndANewStepDropsTheRedo)
 {
     TeapotProperties record;
     EditHistory history;
-    history.reset(record, record);
+    history.reset(record);
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
 
@@ -29,7 +29,7 @@ TEST(EditHistory, UndoAndRedoWalkTheStepsAndANewStepDropsTheRedo)
     stepTo(history, record, 9);
     record.continuityClass[2].store(2); // a step may change many fields at once
     record.spoutMove.store(6);
-    EXPECT_TRUE(history.commit(record, record));
+    EXPECT_TRUE(history.commit(record));
 
     history.undo(record);
     EXPECT_EQ(record.continuityClass[2].load(), 0);
@@ -55,14 +55,14 @@ TEST(EditHistory, AnUnchangedDesignIsNoStep)
 {
     TeapotProperties record;
     EditHistory history;
-    history.reset(record, record);
-    EXPECT_FALSE(history.commit(record, record));
+    history.reset(record);
+    EXPECT_FALSE(history.commit(record));
     record.showOriginal.store(true);
     record.showControlPoints.store(false);
-    EXPECT_FALSE(history.commit(record, record)) << "the view flags are no step";
+    EXPECT_FALSE(history.commit(record)) << "the view flags are no step";
     record.bodyDeltas[0].store(-0.0f);
     record.lidDeltas[0].store(-0.0f);
-    EXPECT_TRUE(history.commit(record, record)) << "a design is compared bit for bit";
+    EXPECT_TRUE(history.commit(record)) << "a design is compared bit for bit";
     EXPECT_FALSE(history.canRedo());
 }
 
@@ -70,7 +70,7 @@ TEST(EditHistory, UndoLeavesTheViewFlagsAsTheyAre)
 {
     TeapotProperties record;
     EditHistory history;
-    history.reset(record, record);
+    history.reset(record);
     stepTo(history, record, 13);
     record.showOriginal.store(true);
     record.showControlPoints.store(false);
@@ -89,11 +89,11 @@ TEST(EditHistory, KeepsTheNewestStepsUpToItsLimit)
         SCOPED_TRACE(limit);
         TeapotProperties record;
         EditHistory history(limit);
-        history.reset(record, record);
+        history.reset(record);
         const int steps = static_cast<int>(limit) + 50;
         for (int step = 1; step <= steps; ++step) {
             record.handleMoveTop.store(step);
-            EXPECT_TRUE(history.commit(record, record));
+            EXPECT_TRUE(history.commit(record));
         }
         std::size_t undone = 0;
         while (history.canUndo()) {
@@ -103,27 +103,6 @@ TEST(EditHistory, KeepsTheNewestStepsUpToItsLimit)
         EXPECT_EQ(undone, limit);
         EXPECT_EQ(record.handleMoveTop.load(), steps - static_cast<int>(limit));
     }
-}
-
-TEST(EditHistory, EachStateKeepsTheLayoutItWasShownWith)
-{
-    TeapotProperties record;
-    TeapotProperties layout;
-    EditHistory history;
-    history.reset(record, layout);
-    stepTo(history, record, 9); // shown in the first layout
-    layout.continuityClass[0].store(2);
-    record.continuityClass[0].store(2);
-    EXPECT_TRUE(history.commit(record, layout)); // a step that laid the controls out again
-    layout.bodyDeltas[0].store(3.0f);
-    EXPECT_FALSE(history.commit(record, layout));
-    EXPECT_EQ(history.layout().bodyDeltas[0].load(), 2.8f) << "a commit without a step changed the layout";
-    history.renewLayout(layout); // laid out again without a change of design
-
-    history.undo(record);
-    EXPECT_EQ(history.layout().continuityClass[0].load(), 0);
-    history.redo(record);
-    EXPECT_EQ(history.layout().bodyDeltas[0].load(), 3.0f);
 }
 
 } // namespace

@@ -125,8 +125,8 @@ const CorrectionCase kCorrectionCases[] = {
     {"handle C2 BottomUp", C0, TopDown, C2, BottomUp, C0, TopDown, false, false, false, true, false},
     {"handle C1 TopDown", C0, TopDown, C1, TopDown, C0, TopDown, false, false, false, false, false},
     {"spout C2 TopDown", C0, TopDown, C0, TopDown, C2, TopDown, false, false, false, false, true},
-    // Built as TopDown: only the body has a Center construction of its own.
-    {"spout C2 Center", C0, TopDown, C0, TopDown, C2, Center, false, false, false, false, true},
+    // The corner, the narrow row and the shift belong to the TopDown spout alone.
+    {"spout C2 Center", C0, TopDown, C0, TopDown, C2, Center, false, false, false, false, false},
     {"spout C1 TopDown", C0, TopDown, C0, TopDown, C1, TopDown, false, false, false, false, false},
 };
 
@@ -254,6 +254,32 @@ TEST(ShapeConstruction, PartLinesNameClassAndMode)
     // An unknown mode attaches the spout but builds none of its rows.
     EXPECT_EQ(countLines(shape.console, "Patch 16 "), 0);
     EXPECT_EQ(countLines(shape.console, "Patch 18 "), 0);
+}
+
+// Center is a mode of every part: the part lines name it whatever the part, and the handle, spout
+// and lid build their rows from the top in it, as TopDown does.
+TEST(ShapeConstruction, CenterIsPrintedForEveryPartAndTwoRingPartsBuildFromTheTop)
+{
+    const struct {
+        TeapotPart part;
+        const char* line;
+        const char* firstRow;
+    } cases[] = {
+        {TeapotPart::Body, "BODY -> CLASS: C1, MODE CENTER", "Patch 4 row 0 "},
+        {TeapotPart::Handle, "HANDLE -> CLASS: C1, MODE CENTER", "Patch 12 row 0 "},
+        {TeapotPart::Spout, "SPOUT -> CLASS: C1, MODE CENTER", "Patch 16 row 0 "},
+        {TeapotPart::Lid, "LID -> CLASS: C1, MODE CENTER", "Patch 20 row 0 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TeapotProperties properties;
+        setPart(properties, c.part, C1, Center);
+        const ConstructedShape shape = construct(properties);
+        const std::size_t partLine = shape.console.find(std::string(c.line) + "\n");
+        ASSERT_NE(partLine, std::string::npos);
+        const std::size_t rowLines = shape.console.find("Patch ", partLine);
+        EXPECT_EQ(shape.console.find(c.firstRow, partLine), rowLines) << "not built in the Center order";
+    }
 }
 
 TEST(ShapeConstruction, ShowOriginalTessellatesTheTableSilently)

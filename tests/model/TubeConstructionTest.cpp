@@ -265,10 +265,9 @@ TEST(SpoutTip, C2DerivesTheTipRowInsteadOfSizingIt)
         ConstructionMode mode;
         float shift; // the spout shift the construction works with
     };
-    // TopDown C2 reduces the shift by 0.2 (in double precision) before building; the spout is
-    // built as TopDown in Center too.
+    // TopDown C2 reduces the shift by 0.2 (in double precision) before building; Center keeps it.
     for (const Case& testCase : {Case{ConstructionMode::TopDown, static_cast<float>(0.3f - 0.2)},
-                                 Case{ConstructionMode::Center, static_cast<float>(0.3f - 0.2)}}) {
+                                 Case{ConstructionMode::Center, 0.3f}}) {
         SCOPED_TRACE(static_cast<int>(testCase.mode));
         TeapotProperties properties;
         setPart(properties, TeapotPart::Spout, ContinuityClass::C2, testCase.mode);

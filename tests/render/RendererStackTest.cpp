@@ -58,7 +58,7 @@ TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
     // And File, Save while frames are drawn; its message box is answered.
     std::vector<std::string> boxes;
     DialogCloser::start([&](const std::string& title, const std::string&) { boxes.push_back(title); });
-    frame.rotateEnabled.store(true);
+    frame.rotateEnabled = true;
     shell.canvas().requestFrame();
     frame.CallAfter([&frame] {
         wxCommandEvent save(wxEVT_MENU, wxID_SAVE);

@@ -29,7 +29,7 @@ struct SectionCase {
 
 // Every part, class and mode: the heading, the rows that get a slider, and the range of rows that
 // exercise each range rule. The ranges were worked out in single precision from the default widths.
-// The handle, spout and lid are built as TopDown in Center, and shown so.
+// The handle, spout and lid are built from the top in Center as in TopDown, and show TopDown's rows.
 const std::vector<SectionCase> kSectionCases = {
     {TeapotPart::Body,
      0,
@@ -79,7 +79,7 @@ const std::vector<SectionCase> kSectionCases = {
     {TeapotPart::Handle,
      0,
      1,
-     "Handle: Continuity C0 - Method: TopDown",
+     "Handle: Continuity C0 - Method: Center",
      "1 2 3 4 5 6 7",
      {{1, 265779, 65778, 465779}, {4, 300000, 70000, 700000}, {7, 203495, 5000, 350000}}},
     {TeapotPart::Handle,
@@ -89,7 +89,7 @@ const std::vector<SectionCase> kSectionCases = {
      "1 2 3 4 5 6 7",
      {{3, 375000, 5000, 775000}}},
     {TeapotPart::Handle, 1, 0, "Handle: Continuity C1 - Method: TopDown", "1 2 3 4 6 7", {{4, 300000, 150000, 700000}}},
-    {TeapotPart::Handle, 1, 1, "Handle: Continuity C1 - Method: TopDown", "1 2 3 4 6 7", {{4, 300000, 150000, 700000}}},
+    {TeapotPart::Handle, 1, 1, "Handle: Continuity C1 - Method: Center", "1 2 3 4 6 7", {{4, 300000, 150000, 700000}}},
     {TeapotPart::Handle, 1, 2, "Handle: Continuity C1 - Method: BottomUp", "1 2 4 5 6 7", {{2, 301040, 5000, 701040}}},
     {TeapotPart::Handle,
      2,
@@ -100,7 +100,7 @@ const std::vector<SectionCase> kSectionCases = {
     {TeapotPart::Handle,
      2,
      1,
-     "Handle: Continuity C2 - Method: TopDown",
+     "Handle: Continuity C2 - Method: Center",
      "1 2 3 4 7",
      {{1, 265779, 65778, 465779}, {2, 301040, 5000, 701040}}},
     {TeapotPart::Handle,
@@ -118,7 +118,7 @@ const std::vector<SectionCase> kSectionCases = {
     {TeapotPart::Spout,
      0,
      1,
-     "Spout: Continuity C0 - Method: TopDown",
+     "Spout: Continuity C0 - Method: Center",
      "1 2 3 4 5 6 7",
      {{1, 1245400, 1045399, 1280000}, {7, 400000, 5000, 800000}, {3, 125000, 5000, 525000}}},
     {TeapotPart::Spout, 0, 2, "Spout: Continuity C0 - Method: BottomUp", "1 2 3 4 5 6 7", {}},
@@ -131,7 +131,7 @@ const std::vector<SectionCase> kSectionCases = {
     {TeapotPart::Spout,
      1,
      1,
-     "Spout: Continuity C1 - Method: TopDown",
+     "Spout: Continuity C1 - Method: Center",
      "1 2 3 4 6 7",
      {{1, 1245400, 1045399, 1280000}, {3, 125000, 5000, 1280000}}},
     {TeapotPart::Spout,
@@ -144,13 +144,13 @@ const std::vector<SectionCase> kSectionCases = {
      2,
      0,
      "Spout: Continuity C2 - Method: TopDown",
-     "1 2 3 4 7",
+     "1 2 3 4", // the tip row follows row 6 there, whatever its width
      {{2, 781025, 681024, 881025}, {3, 125000, 24999, 225000}, {4, 600000, 400000, 800000}}},
     {TeapotPart::Spout,
      2,
      1,
-     "Spout: Continuity C2 - Method: TopDown",
-     "1 2 3 4 7",
+     "Spout: Continuity C2 - Method: Center",
+     "1 2 3 4", // the tip row follows row 6 there, whatever its width
      {{2, 781025, 681024, 881025}, {3, 125000, 24999, 225000}, {4, 600000, 400000, 800000}}},
     {TeapotPart::Spout,
      2,
@@ -170,7 +170,7 @@ const std::vector<SectionCase> kSectionCases = {
     {TeapotPart::Lid,
      0,
      1,
-     "Lid: Continuity C0 - Method: TopDown",
+     "Lid: Continuity C0 - Method: Center",
      "1 2 3 4 5 6",
      {{1, 0, 5000, 400000},
       {2, 1600000, 1200000, 2000000},
@@ -186,12 +186,12 @@ const std::vector<SectionCase> kSectionCases = {
     {TeapotPart::Lid,
      1,
      1,
-     "Lid: Continuity C1 - Method: TopDown",
+     "Lid: Continuity C1 - Method: Center",
      "1 2 3 4 6",
      {{6, 2600000, 2199999, 3000000}, {4, 400000, 200000, 600000}}},
     {TeapotPart::Lid, 1, 2, "Lid: Continuity C1 - Method: BottomUp", "1 2 4 5 6", {{4, 400000, 300000, 600000}}},
     {TeapotPart::Lid, 2, 0, "Lid: Continuity C2 - Method: TopDown", "1 2 3 4", {{3, 0, 5000, 300000}}},
-    {TeapotPart::Lid, 2, 1, "Lid: Continuity C2 - Method: TopDown", "1 2 3 4", {{3, 0, 5000, 300000}}},
+    {TeapotPart::Lid, 2, 1, "Lid: Continuity C2 - Method: Center", "1 2 3 4", {{3, 0, 5000, 300000}}},
     {TeapotPart::Lid,
      2,
      2,
@@ -291,7 +291,7 @@ TEST(PartRowSection, StoresTheFixedC2WidthsOnlyWhereTheirRowIsOffered)
         {TeapotPart::Handle, 1, 3, 0.44f, 0.38f},
         {TeapotPart::Handle, 2, 3, 0.3f, 0.38f},
         {TeapotPart::Lid, 0, 4, 0.9f, 0.9f}, // row 5 follows the continuity rules in TopDown
-        {TeapotPart::Lid, 1, 4, 0.9f, 0.9f}, // Center is built, and shown, as TopDown
+        {TeapotPart::Lid, 1, 4, 0.9f, 0.9f}, // Center shows TopDown's rows: row 5 follows from C2
         {TeapotPart::Lid, 2, 4, 0.1f, 0.6f},
     };
     for (const WriteCase& c : cases) {

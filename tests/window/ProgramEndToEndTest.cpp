@@ -41,9 +41,9 @@ WindowLayout layoutOfTheMainWindow(ShellHarness& shell)
 {
     WxCustomFrame& frame = shell.frame();
     const auto relative = [&](const wxWindow* window) { return shell.placeInMainWindow(*window); };
-    const wxSlider* height = frame.sliders.front();
+    const wxSlider* height = frame.controlPanel->sliders.front();
     const WindowLayout layout {
-        relative(frame.canvas).Deflate(4), relative(height).Union(relative(frame.sliderLabels.front().label)),
+        relative(frame.canvas).Deflate(4), relative(height).Union(relative(frame.controlPanel->sliderLabels.front().label)),
         relative(height).GetPosition() + wxPoint(height->GetSize().x / 5, height->GetSize().y / 2)};
     shell.hideFromTheDesktop(frame);
     return layout;

@@ -29,7 +29,7 @@ struct Layout {
 Layout layoutOfTheMainWindow(ShellHarness& shell)
 {
     WxCustomFrame& frame = shell.frame();
-    const wxRect height = shell.placeInMainWindow(*frame.sliders.front());
+    const wxRect height = shell.placeInMainWindow(*frame.controlPanel->sliders.front());
     const Layout layout {shell.placeInMainWindow(*frame.canvas).Deflate(4),
                          shell.placeInMainWindow(*frame.controlPanel).Deflate(4),
                          height.GetPosition() + height.GetSize() / 2};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SliderKind.h"
+#include "edit/SliderKind.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "app/SliderUnits.h"
+#include "edit/SliderUnits.h"
 
 #include <cmath>
 
