@@ -1,7 +1,10 @@
 #include "app/WxCustomCanvas.h"
 
 #include "app/WxCustomApp.h"
+#include "app/ViewShaping.h"
 #include "app/WxCustomFrame.h"
+#include "edit/DesignEditor.h"
+#include "edit/ViewCamera.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCheck.h"
@@ -9,6 +12,7 @@
 #include "render/VulkanInstance.h"
 #include "render/VulkanSwapchain.h"
 
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 // X11 comes last: its macros (None, Status, Bool...) would clash with the toolkit's headers.
@@ -141,7 +145,7 @@ FrameCauses WxCustomCanvas::frameCauses(const ArrowKeys& keys) const
     causes.shapeChanged = shapeChanged.load();
     causes.frameRequested = frameRequested;
     causes.turnKeyHeld = directionCode(keys) != kNoTurn;
-    causes.dragHeld = dragging;
+    causes.dragHeld = dragging || (shaping && shaping->holding());
     causes.rotating = rotateEnabled();
     causes.lighterShown = lighterShown;
     return causes;
@@ -177,6 +181,7 @@ void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode, bool lig
         if (shapeChanged.load()) {
             renderer.rebuildGeometry();
             shapeChanged.store(false);
+            showShapedPoints();
             if (WxCustomFrame* frame = wxGetApp().frame) {
                 frame->showRebuildLines();
             }
@@ -264,6 +269,7 @@ void WxCustomCanvas::bindViewInput()
     Bind(wxEVT_LEFT_UP, &WxCustomCanvas::OnLeftUp, this);
     Bind(wxEVT_MOUSEWHEEL, &WxCustomCanvas::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &WxCustomCanvas::OnKeyDown, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &WxCustomCanvas::OnCaptureLost, this);
 }
 
 void WxCustomCanvas::resetView()
@@ -274,16 +280,114 @@ void WxCustomCanvas::resetView()
     requestFrame();
 }
 
+void WxCustomCanvas::shapeWith(DesignEditor& designEditor)
+{
+    editor = &designEditor;
+    shaping = std::make_unique<ViewShaping>(designEditor);
+    showRows();
+    // The first mesh is already built: its points come now, later ones with each rebuild.
+    showShapedPoints();
+}
+
+void WxCustomCanvas::showShapedPoints()
+{
+    if (!shaping) {
+        return;
+    }
+    const Renderer& renderer = *wxGetApp().renderer;
+    // Nothing to shape in the original teapot, nor without the net.
+    const bool shapeable =
+        !editor->design().showOriginal.load() && !renderer.buffers->vertexLists[kControlNetList].empty();
+    shaping->showPoints(renderer.patchPoints, shapeable);
+    showShapingNow();
+}
+
+void WxCustomCanvas::showRows()
+{
+    if (shaping) {
+        shaping->showLayout(PanelLayout::of(editor->design()));
+        showShaping();
+    }
+}
+
+wxString WxCustomCanvas::statusText() const
+{
+    return shaping ? wxString::FromUTF8(shaping->statusText()) : wxString();
+}
+
+std::optional<ViewCamera> WxCustomCanvas::camera() const
+{
+    const VkExtent2D extent = drawableExtent();
+    if (!VulkanSwapchain::hasArea(extent)) {
+        return std::nullopt;
+    }
+    const VulkanBuffers& buffers = *wxGetApp().renderer->buffers;
+    const UniformBlock block = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
+    return ViewCamera(block.model, block.view, block.proj, extent.width, extent.height);
+}
+
+wxRealPoint WxCustomCanvas::cursorPixel(const wxPoint& position) const
+{
+    const double scale = GetContentScaleFactor();
+    return {(position.x + 0.5) * scale, (position.y + 0.5) * scale};
+}
+
+void WxCustomCanvas::showShaping()
+{
+    showShapingNow();
+    requestFrame();
+}
+
+void WxCustomCanvas::showShapingNow()
+{
+    wxGetApp().renderer->overlay = shaping->overlay();
+    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame); frame != nullptr && frame->GetStatusBar()) {
+        const wxString text = statusText();
+        if (frame->GetStatusBar()->GetStatusText() != text) {
+            frame->SetStatusText(text);
+        }
+    }
+}
+
+void WxCustomCanvas::releaseCapture()
+{
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+}
+
 void WxCustomCanvas::OnLeftDown(wxMouseEvent& event)
 {
+    event.Skip();
+    if (shaping) {
+        const std::optional<ViewCamera> view = camera();
+        const wxRealPoint at = cursorPixel(event.GetPosition());
+        const bool onHandle = view && shaping->press(*view, at.x, at.y);
+        showShaping();
+        if (onHandle) {
+            // The drag follows the cursor outside the view too, until the button goes up.
+            CaptureMouse();
+            return;
+        }
+    }
     // The window system keeps sending the motion to the view while the button is held, also outside it.
     dragging = true;
     dragPoint = event.GetPosition();
-    event.Skip();
 }
 
 void WxCustomCanvas::OnMouseMove(wxMouseEvent& event)
 {
+    if (shaping && (shaping->holding() || !event.LeftIsDown())) {
+        const std::optional<ViewCamera> view = camera();
+        const wxRealPoint at = cursorPixel(event.GetPosition());
+        if (view && shaping->holding()) {
+            shaping->drag(*view, at.x, at.y);
+            showShaping();
+        } else if (view && shaping->hover(*view, at.x, at.y)) {
+            showShaping();
+        }
+        return;
+    }
     if (!dragging || !event.LeftIsDown()) {
         return;
     }
@@ -298,6 +402,20 @@ void WxCustomCanvas::OnLeftUp(wxMouseEvent& event)
 {
     dragging = false;
     event.Skip();
+    if (shaping && shaping->holding()) {
+        shaping->release();
+        releaseCapture();
+        showShaping();
+    }
+}
+
+void WxCustomCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // As Escape: another window took the pointer in the middle of the drag.
+    if (shaping && shaping->holding()) {
+        shaping->cancel();
+        showShaping();
+    }
 }
 
 void WxCustomCanvas::OnWheel(wxMouseEvent& event)
@@ -312,9 +430,22 @@ void WxCustomCanvas::OnWheel(wxMouseEvent& event)
 
 void WxCustomCanvas::OnKeyDown(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_HOME && !event.HasAnyModifiers()) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_HOME && !event.HasAnyModifiers()) {
         resetView();
         return;
+    }
+    if (shaping && !event.HasAnyModifiers()) {
+        const bool holding = shaping->holding();
+        const bool handled = (key == WXK_ESCAPE && shaping->cancel()) ||
+            (key == WXK_PAGEUP && shaping->page(1)) || (key == WXK_PAGEDOWN && shaping->page(-1));
+        if (handled) {
+            if (holding) {
+                releaseCapture();
+            }
+            showShaping();
+            return;
+        }
     }
     event.Skip();
 }

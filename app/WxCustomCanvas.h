@@ -9,7 +9,13 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+
+class DesignEditor;
+class ViewCamera;
+class ViewShaping;
 
 // Which arrow keys are held, and Control.
 struct ArrowKeys {
@@ -61,6 +67,13 @@ public:
     // Back to the start view at the next frame (Home, View > Reset View).
     void resetView();
 
+    // The rows of the control net can be shaped in the view from now on, through the editor.
+    void shapeWith(DesignEditor& editor);
+    // The panel's rows changed: the view's handles follow.
+    void showRows();
+    // The status bar's text: the row under the cursor.
+    wxString statusText() const;
+
     // 0 left, 1 right, 2 up, 3 down, 4 none: Up wins over Down, Down over Right, Right over Left.
     static int directionCode(const ArrowKeys& keys);
 
@@ -85,6 +98,9 @@ public:
     // Mouse input since the last frame; the next frame applies it once.
     ViewInput pendingView;
 
+    // The rows, handles, hover, selection and drag of shaping in the view.
+    std::unique_ptr<ViewShaping> shaping;
+
 private:
     // The keys as held now, asked of the window system only after a key press and until Control
     // is found up; otherwise none.
@@ -98,6 +114,20 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    // The view's camera as the next frame draws it, over the drawable size; none without an area.
+    std::optional<ViewCamera> camera() const;
+    // Where the cursor is, in drawable pixels (the pixel's centre).
+    wxRealPoint cursorPixel(const wxPoint& position) const;
+    // Shaping changed what the view shows: its overlay goes to the renderer, its text to the status bar.
+    void showShaping();
+    // The same, for the frame being drawn.
+    void showShapingNow();
+    // The points of the mesh just built: the handles move with them.
+    void showShapedPoints();
+    void releaseCapture();
+    DesignEditor* editor = nullptr;
 
     // Set by a key press, cleared once Control is read as up.
     bool keysMayBeHeld = false;

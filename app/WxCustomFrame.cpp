@@ -32,6 +32,8 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     editor = std::make_unique<DesignEditor>(*document, [this](std::function<void()> task) { CallAfter(task); });
     designCommands = std::make_unique<DesignCommands>(this, *editor, *document);
     addMenus();
+    // Names the row of the control net under the cursor in the view.
+    CreateStatusBar();
 
     const wxSize client = GetClientSize();
     controlPanel = new ControlPanel(this, wxSize(client.x / 3, client.y), *editor);
@@ -125,6 +127,9 @@ void WxCustomFrame::listenToTheDesign()
     editor->onUndoStateChanged([this] { showEditState(); });
     editor->onValueChanged([this](SliderKind kind, int32_t row) { controlPanel->showValue(kind, row); });
     editor->onRowsChanged([this] { rebuildControls(); });
+    // The view's handles are the panel's rows.
+    editor->onRowsChanged([this] { canvas->showRows(); });
+    canvas->shapeWith(*editor);
 }
 
 void WxCustomFrame::buildControls()

@@ -1,0 +1,195 @@
+#include "app/WxCustomCanvas.h"
+#include "app/ControlPanel.h"
+#include "app/DesignCommands.h"
+#include "app/ViewShaping.h"
+#include "app/WxCustomFrame.h"
+#include "edit/DesignEditor.h"
+#include "edit/SliderUnits.h"
+#include "edit/ViewCamera.h"
+#include "model/ControlRow.h"
+#include "model/DesignFile.h"
+#include "render/VulkanBuffers.h"
+#include "render/VulkanSwapchain.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ShellHarness.h"
+
+#include <gtest/gtest.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/stattext.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+// X11 comes last: its macros (None, Bool...) would clash with the other headers.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+// Shaping the teapot in the view, driven with the pointer and the keys through XTEST as a person
+// would, on the real window in this process: every step waits for what the program shows.
+namespace {
+
+constexpr int kPatienceMilliseconds = 30000;
+constexpr int kBodyPart1 = 4; // bodyDeltas index of the "Body Part 1" row
+constexpr float kBodyPart1Width = 3.5f;
+constexpr float kDraggedWidth = 4.2f;
+// A body ring's point on the side that faces the start view's eye, where neither handle nor spout sits.
+constexpr std::size_t kFacing = 3;
+
+class ViewShapingEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(shell.start());
+        ASSERT_TRUE(shell.runUntilShown());
+        frame = &shell.frame();
+        canvas = &shell.canvas();
+    }
+
+    ViewCamera camera() const
+    {
+        const VkExtent2D extent = shell.renderer.swapchain->swapChainExtent;
+        const VulkanBuffers& buffers = *shell.renderer.buffers;
+        const UniformBlock block =
+            VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
+        return ViewCamera(block.model, block.view, block.proj, extent.width, extent.height);
+    }
+
+    // The screen pixel where a model point shows.
+    std::string onScreen(const Point3& point) const
+    {
+        const std::optional<ScreenPoint> seen = camera().project(point);
+        EXPECT_TRUE(seen.has_value());
+        const wxPoint origin = canvas->GetScreenPosition();
+        return std::to_string(origin.x + static_cast<int>(std::floor(seen->x))) + " " +
+            std::to_string(origin.y + static_cast<int>(std::floor(seen->y)));
+    }
+
+    // The point a row's handle stands on, as last drawn.
+    Point3 handle(TeapotPart part, int row, std::size_t column = kFacing) const
+    {
+        return shell.renderer.patchPoints.at(ControlRow::of(part, row).pointEntries().at(column)).pos;
+    }
+
+    void xdotool(const std::string& actions) const { ASSERT_EQ(runCommand("xdotool " + actions), 0) << actions; }
+
+    // Keys go to the window that has the input focus: the main window gets it first.
+    void keys(const std::string& names) const
+    {
+        const unsigned long window = gdk_x11_window_get_xid(gtk_widget_get_window(frame->GetHandle()));
+        xdotool("windowfocus --sync " + std::to_string(window) + " key " + names);
+    }
+
+    bool until(const std::function<bool()>& condition) { return shell.runUntil(condition, kPatienceMilliseconds); }
+
+    std::string status() const { return frame->GetStatusBar()->GetStatusText().ToStdString(); }
+    std::string design() const { return DesignFile::format(frame->editor->design()); }
+    float bodyWidth(int row) const { return frame->editor->design().bodyDeltas[row].load(); }
+    bool settled() const { return !canvas->shapeChanged.load(); }
+
+    ShellHarness shell;
+    WxCustomFrame* frame = nullptr;
+    WxCustomCanvas* canvas = nullptr;
+};
+
+TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
+{
+    const std::string original = design();
+    const Point3 grabbed = handle(TeapotPart::Body, kBodyPart1);
+    ASSERT_NEAR(std::hypot(grabbed[0], grabbed[1]), kBodyPart1Width / 2.0f, 1e-5f);
+
+    // Over a handle, the status bar names the row as its slider does.
+    xdotool("mousemove " + onScreen(grabbed));
+    EXPECT_TRUE(until([&] { return status() == "Body Part 1: 3.500000"; })) << status();
+
+    // A drag outward to where the row is 4.2 wide, in steps, one undo step in all.
+    const float reach = kDraggedWidth / kBodyPart1Width;
+    const auto outward = [&](float factor) {
+        return onScreen({grabbed[0] * factor, grabbed[1] * factor, grabbed[2]});
+    };
+    xdotool("mousedown 1 mousemove " + outward(1.05f) + " mousemove " + outward(1.12f) + " mousemove " +
+            outward(reach));
+    EXPECT_TRUE(until([&] { return std::abs(bodyWidth(kBodyPart1) - kDraggedWidth) < 0.01f * kDraggedWidth; }))
+        << bodyWidth(kBodyPart1);
+    xdotool("mouseup 1");
+    ASSERT_TRUE(until([&] { return !canvas->shaping->holding() && settled(); }));
+    const float dragged = bodyWidth(kBodyPart1);
+    EXPECT_NEAR(dragged, kDraggedWidth, 0.01f * kDraggedWidth);
+    // The slider and the status bar show it.
+    const std::string shown = "Body Part 1: " + std::to_string(SliderUnits::value(SliderUnits::position(dragged, BodyRow), BodyRow));
+    EXPECT_TRUE(until([&] { return status() == shown; })) << status() << " against " << shown;
+    bool sliderShows = false;
+    for (std::size_t i = 0; i < frame->controlPanel->sliderLabels.size(); ++i) {
+        const SliderBinding& binding = frame->controlPanel->sliderLabels[i];
+        if (binding.kind == BodyRow && binding.row == kBodyPart1) {
+            sliderShows = frame->controlPanel->sliders[i]->GetValue() == SliderUnits::position(dragged, BodyRow) &&
+                binding.label->GetLabel().ToStdString() == shown;
+        }
+    }
+    EXPECT_TRUE(sliderShows);
+    // Saved and read back.
+    const std::string path = ::testing::TempDir() + "/dragged-" + std::to_string(getpid()) + ".teapot";
+    frame->designCommands->saveDesign(path);
+    TeapotProperties saved;
+    DesignFile::read(path, saved, DesignFile::Checking::Strict);
+    EXPECT_NEAR(saved.bodyDeltas[kBodyPart1].load(), kDraggedWidth, 0.01f * kDraggedWidth);
+
+    // Ctrl+Z puts the design back exactly.
+    keys("ctrl+z");
+    EXPECT_TRUE(until([&] { return design() == original && settled(); }));
+    EXPECT_FALSE(frame->editor->canUndo());
+
+    // Escape in the middle of a drag puts the row back and ends the drag; no step is made.
+    xdotool("mousemove " + onScreen(grabbed) + " mousedown 1 mousemove " + outward(1.1f));
+    EXPECT_TRUE(until([&] { return bodyWidth(kBodyPart1) > kBodyPart1Width; }));
+    keys("Escape");
+    EXPECT_TRUE(until([&] { return !canvas->shaping->holding() && design() == original; }));
+    xdotool("mouseup 1");
+    until([&] { return settled(); });
+    EXPECT_EQ(design(), original);
+    EXPECT_FALSE(frame->editor->canUndo());
+    EXPECT_TRUE(frame->editor->canRedo());
+
+    // A click selects the row; Page Up moves it by its slider's page, one step.
+    xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)) + " click 1");
+    until([&] { return settled(); });
+    EXPECT_EQ(design(), original);
+    const int32_t before = SliderUnits::position(bodyWidth(kBodyPart1), BodyRow);
+    const int32_t page = PanelLayout::of(frame->editor->design()).find(BodyRow, kBodyPart1)->pageSize;
+    keys("Prior");
+    EXPECT_TRUE(until([&] { return SliderUnits::position(bodyWidth(kBodyPart1), BodyRow) == before + page; }))
+        << SliderUnits::position(bodyWidth(kBodyPart1), BodyRow) << " against " << before << " + " << page;
+    keys("ctrl+z");
+    EXPECT_TRUE(until([&] { return design() == original && settled(); }));
+
+    // With the body in C1, its first row is set by continuity: the status says so and it does not move.
+    TeapotProperties c1;
+    c1.copyFrom(frame->editor->design());
+    c1.continuityClass[0].store(1);
+    frame->editor->replaceDesign(c1);
+    ASSERT_TRUE(until([&] { return frame->editor->design().continuityClass[0].load() == 1 && settled(); }));
+    const std::string derivedDesign = design();
+    const Point3 derived = handle(TeapotPart::Body, kBodyPart1);
+    xdotool("mousemove " + onScreen(derived));
+    EXPECT_TRUE(until([&] { return status() == "Body Part 1: set by C1 continuity"; })) << status();
+    const float turnedBefore = shell.renderer.buffers->rotationY;
+    // Once the pointer has left the handles the status bar is empty: by then the drag has been handled.
+    const wxPoint corner = canvas->GetScreenPosition() + wxPoint(20, 20);
+    const std::string cornerPixel = std::to_string(corner.x) + " " + std::to_string(corner.y);
+    xdotool("mousedown 1 mousemove " + onScreen({derived[0] * 1.2f, derived[1] * 1.2f, derived[2]}) +
+            " mouseup 1 mousemove " + cornerPixel);
+    EXPECT_TRUE(until([&] { return status().empty() && settled(); }));
+    EXPECT_EQ(design(), derivedDesign);
+    EXPECT_EQ(shell.renderer.buffers->rotationY, turnedBefore);
+
+    // Away from every handle a drag turns the view as before.
+    xdotool("mousedown 1 mousemove_relative -- 40 0 mouseup 1");
+    EXPECT_TRUE(until([&] { return shell.renderer.buffers->rotationY != turnedBefore; }));
+    EXPECT_EQ(design(), derivedDesign);
+    EXPECT_EQ(status(), "");
+}
+
+} // namespace
