@@ -110,8 +110,12 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     const auto outward = [&](float factor) {
         return onScreen({grabbed[0] * factor, grabbed[1] * factor, grabbed[2]});
     };
-    xdotool("mousedown 1 mousemove " + outward(1.05f) + " mousemove " + outward(1.12f) + " mousemove " +
-            outward(reach));
+    // Each motion is waited for: the drag follows the cursor as it goes.
+    xdotool("mousedown 1");
+    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    xdotool("mousemove " + outward(1.1f));
+    EXPECT_TRUE(until([&] { return bodyWidth(kBodyPart1) > kBodyPart1Width; }));
+    xdotool("mousemove " + outward(reach));
     EXPECT_TRUE(until([&] { return std::abs(bodyWidth(kBodyPart1) - kDraggedWidth) < 0.01f * kDraggedWidth; }))
         << bodyWidth(kBodyPart1);
     xdotool("mouseup 1");
@@ -143,7 +147,11 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     EXPECT_FALSE(frame->editor->canUndo());
 
     // Escape in the middle of a drag puts the row back and ends the drag; no step is made.
-    xdotool("mousemove " + onScreen(grabbed) + " mousedown 1 mousemove " + outward(1.1f));
+    xdotool("mousemove " + onScreen(grabbed));
+    EXPECT_TRUE(until([&] { return status() == "Body Part 1: 3.500000"; })) << status();
+    xdotool("mousedown 1");
+    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    xdotool("mousemove " + outward(1.1f));
     EXPECT_TRUE(until([&] { return bodyWidth(kBodyPart1) > kBodyPart1Width; }));
     keys("Escape");
     EXPECT_TRUE(until([&] { return !canvas->shaping->holding() && design() == original; }));
@@ -169,8 +177,9 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     TeapotProperties c1;
     c1.copyFrom(frame->editor->design());
     c1.continuityClass[0].store(1);
+    const Point3 asFree = handle(TeapotPart::Body, kBodyPart1);
     frame->editor->replaceDesign(c1);
-    ASSERT_TRUE(until([&] { return frame->editor->design().continuityClass[0].load() == 1 && settled(); }));
+    ASSERT_TRUE(until([&] { return settled() && handle(TeapotPart::Body, kBodyPart1) != asFree; }));
     const std::string derivedDesign = design();
     const Point3 derived = handle(TeapotPart::Body, kBodyPart1);
     xdotool("mousemove " + onScreen(derived));
@@ -179,15 +188,21 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     // Once the pointer has left the handles the status bar is empty: by then the drag has been handled.
     const wxPoint corner = canvas->GetScreenPosition() + wxPoint(20, 20);
     const std::string cornerPixel = std::to_string(corner.x) + " " + std::to_string(corner.y);
-    xdotool("mousedown 1 mousemove " + onScreen({derived[0] * 1.2f, derived[1] * 1.2f, derived[2]}) +
-            " mouseup 1 mousemove " + cornerPixel);
+    xdotool("mousedown 1");
+    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    xdotool("mousemove " + onScreen({derived[0] * 1.2f, derived[1] * 1.2f, derived[2]}));
+    xdotool("mouseup 1");
+    EXPECT_TRUE(until([&] { return !canvas->shaping->holding(); }));
+    xdotool("mousemove " + cornerPixel);
     EXPECT_TRUE(until([&] { return status().empty() && settled(); }));
     EXPECT_EQ(design(), derivedDesign);
     EXPECT_EQ(shell.renderer.buffers->rotationY, turnedBefore);
 
     // Away from every handle a drag turns the view as before.
-    xdotool("mousedown 1 mousemove_relative -- 40 0 mouseup 1");
+    xdotool("mousedown 1");
+    xdotool("mousemove_relative -- 40 0");
     EXPECT_TRUE(until([&] { return shell.renderer.buffers->rotationY != turnedBefore; }));
+    xdotool("mouseup 1");
     EXPECT_EQ(design(), derivedDesign);
     EXPECT_EQ(status(), "");
 }
