@@ -2,14 +2,20 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/render_bench
 // Frame rate of the running drawing panel at an 800 x 600 extent while the view turns, beside
 // vkcube's at the same size and present mode; CPU use while nothing moves; the time from a shape
-// change to its frame; the geometry rebuild alone, resident memory across rebuilds, and the recovery
-// copy's write that follows an edit.
+// change to its frame, and from a drag motion of a row's handle in the view to its frame; the geometry
+// rebuild alone, resident memory across rebuilds, and the recovery copy's write that follows an edit.
 #include "app/ProcessHeap.h"
 #include "app/RecoveryFiles.h"
 #include "app/WxCustomCanvas.h"
+#include "app/ViewShaping.h"
 #include "app/WxCustomFrame.h"
+#include "edit/RowPicker.h"
+#include "edit/ViewCamera.h"
+#include "model/ControlRow.h"
 #include "edit/DesignEditor.h"
 #include "model/TeapotProperties.h"
+#include "render/SurfaceMode.h"
+#include "render/VulkanBuffers.h"
 #include "render/VulkanCommands.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/PresentCounter.h"
@@ -163,6 +169,51 @@ void BM_EditToFrame(benchmark::State& state)
     canvas.loopHeld = false;
 }
 BENCHMARK(BM_EditToFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One motion of a drag of a row's handle in the view, to its frame: the pick a motion over the view
+// makes, the row's new width through the editor, the rebuild and the frame of the lighter mesh (the
+// mesh of a moving view), timed until the GPU has finished it. Lit (0) and Zebra (1), beside
+// BM_EditToFrame in the same run.
+void BM_DragToFrame(benchmark::State& state)
+{
+    ShellHarness& harness = shell();
+    WxCustomCanvas& canvas = harness.canvas();
+    Renderer& renderer = harness.renderer;
+    const QuietConsole quiet;
+    renderer.surfaceMode = state.range(0) == 0 ? SurfaceMode::Lit : SurfaceMode::Zebra;
+    canvas.loopHeld = true;
+    canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    renderer.commands->waitForFrames();
+
+    const VkExtent2D extent = renderer.swapchain->swapChainExtent;
+    const VulkanBuffers& buffers = *renderer.buffers;
+    const UniformBlock view = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
+    const ViewCamera camera(view.model, view.view, view.proj, extent.width, extent.height);
+    // "Body Part 1", on the side that faces the eye, pulled out and back by a tenth.
+    const Point3 grabbed = renderer.patchPoints[ControlRow::of(TeapotPart::Body, 4).pointEntries().at(3)].pos;
+    const auto at = [&](float factor) { return *camera.project({grabbed[0] * factor, grabbed[1] * factor, grabbed[2]}); };
+    const ScreenPoint targets[] = {at(1.1f), at(0.95f)};
+    ViewShaping& shaping = *canvas.shaping;
+    const ScreenPoint start = at(1.0f);
+    if (!shaping.press(camera, start.x, start.y)) {
+        state.SkipWithError("no handle under the cursor");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        const ScreenPoint& to = targets[step++ % 2];
+        benchmark::DoNotOptimize(RowPicker::pick(shaping.handles(), camera, to.x, to.y));
+        shaping.drag(camera, to.x, to.y);
+        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, true);
+        renderer.commands->waitForFrames();
+    }
+    shaping.cancel();
+    renderer.surfaceMode = SurfaceMode::Lit;
+    canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    renderer.commands->waitForFrames();
+    canvas.loopHeld = false;
+}
+BENCHMARK(BM_DragToFrame)->ArgName("zebra")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One frame alone, full or lighter mesh, timed until the GPU has finished it: the edit-to-frame
 // time less the rebuild.
