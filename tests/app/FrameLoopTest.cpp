@@ -98,8 +98,13 @@ void addHandles(ViewOverlay& overlay, const std::vector<Vertex>& points, TeapotP
 // them the picture is what it was, pixel for pixel.
 TEST_F(FrameLoop, DrawsTheOverlayItIsGivenAndLeavesThePictureWithout)
 {
-    const Screenshot plain = shell.drawingWhen([](const Screenshot& s) { return s.count(controlNet) > 200; });
+    // The picture without the handles the drawing panel gives of its own.
+    shell.renderer.overlay = ViewOverlay{};
+    shell.canvas().requestFrame();
+    const Screenshot plain = shell.drawingWhen(
+        [](const Screenshot& s) { return s.count(controlNet) > 200 && s.count(freeHandle) < 1000; });
     ASSERT_GT(plain.width, 0);
+    ASSERT_LT(plain.count(freeHandle), 1000);
     const std::vector<Vertex>& points = shell.renderer.patchPoints;
     ViewOverlay overlay;
     for (int row = 0; row < 4; ++row) {
