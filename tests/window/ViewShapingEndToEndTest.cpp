@@ -63,7 +63,8 @@ protected:
     {
         const std::optional<ScreenPoint> seen = camera().project(point);
         EXPECT_TRUE(seen.has_value());
-        const wxPoint origin = canvas->GetScreenPosition();
+        // Asked of the window system: where the view is on screen now.
+        const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
         return std::to_string(origin.x + static_cast<int>(std::floor(seen->x))) + " " +
             std::to_string(origin.y + static_cast<int>(std::floor(seen->y)));
     }
@@ -162,8 +163,10 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     EXPECT_TRUE(frame->editor->canRedo());
 
     // A click selects the row; Page Up moves it by its slider's page, one step.
-    xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)) + " click 1");
-    until([&] { return settled(); });
+    xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)) + " mousedown 1");
+    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    xdotool("mouseup 1");
+    ASSERT_TRUE(until([&] { return !canvas->shaping->holding(); }));
     EXPECT_EQ(design(), original);
     const int32_t before = SliderUnits::position(bodyWidth(kBodyPart1), BodyRow);
     const int32_t page = PanelLayout::of(frame->editor->design()).find(BodyRow, kBodyPart1)->pageSize;
@@ -186,7 +189,7 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     EXPECT_TRUE(until([&] { return status() == "Body Part 1: set by C1 continuity"; })) << status();
     const float turnedBefore = shell.renderer.buffers->rotationY;
     // Once the pointer has left the handles the status bar is empty: by then the drag has been handled.
-    const wxPoint corner = canvas->GetScreenPosition() + wxPoint(20, 20);
+    const wxPoint corner = canvas->ClientToScreen(wxPoint(20, 20));
     const std::string cornerPixel = std::to_string(corner.x) + " " + std::to_string(corner.y);
     xdotool("mousedown 1");
     ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
