@@ -220,12 +220,13 @@ void BM_EditToFrame(benchmark::State& state)
     }
     canvas.loopHeld = false;
 }
+// Ten repetitions: on a shared machine, interleaved, their medians compare the two.
 BENCHMARK(BM_EditToFrame)
     ->ArgName("disk_load")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 // One frame alone, full or lighter mesh, timed until the GPU has finished it: the edit-to-frame

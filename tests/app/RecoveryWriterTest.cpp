@@ -180,8 +180,9 @@ TEST(RecoveryWriter, WritesAndRemovesThisProgramsRecoveryCopy)
     fs::remove_all(root);
     RecoveryFiles files(root / "kettlewright");
     std::vector<std::string> failures;
+    const auto noteFailure = [&](const std::string& reason) { failures.push_back(reason); };
     {
-        RecoveryWriter writer(RecoveryWriter::onto(files), [&](const std::string& reason) { failures.push_back(reason); });
+        RecoveryWriter writer(RecoveryWriter::onto(files), noteFailure);
         auto design = std::make_shared<TeapotProperties>();
         design->heightScale.store(1.25f);
         writer.keep({"/designs/pot.teapot", design});
@@ -209,7 +210,7 @@ TEST(RecoveryWriter, WritesAndRemovesThisProgramsRecoveryCopy)
     const fs::path blocked = root / "a-file";
     std::ofstream(blocked) << "not a folder";
     RecoveryFiles unusable(blocked / "kettlewright");
-    RecoveryWriter writer(RecoveryWriter::onto(unusable), [&](const std::string& reason) { failures.push_back(reason); });
+    RecoveryWriter writer(RecoveryWriter::onto(unusable), noteFailure);
     writer.keep(copyNamed(""));
     writer.finish();
     ASSERT_EQ(failures.size(), 1u);
