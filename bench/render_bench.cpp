@@ -210,23 +210,28 @@ void BM_EditToFrame(benchmark::State& state)
     const QuietConsole quiet;
     canvas.loopHeld = true;
     int step = 0;
+    double handOverSeconds = 0.0;
     for (auto _ : state) {
         properties->heightScale.store(1.0f + 0.01f * static_cast<float>(step++ % 10));
         // As the handlers report an edit: the drawing, the title and the recovery copy follow.
         harness.frame().document->changed();
+        const Clock::time_point handOver = Clock::now();
         harness.frame().recovery->keepCopy();
+        handOverSeconds += secondsSince(handOver);
         canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
         harness.renderer.commands->waitForFrames();
     }
     canvas.loopHeld = false;
+    // What the frame spends on the recovery copy.
+    state.counters["hand_over_us"] = benchmark::Counter(1e6 * handOverSeconds, benchmark::Counter::kAvgIterations);
 }
-// Ten repetitions: on a shared machine, interleaved, their medians compare the two.
+// Twenty repetitions: on a shared machine, interleaved, their medians compare the two.
 BENCHMARK(BM_EditToFrame)
     ->ArgName("disk_load")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)
+    ->Repetitions(20)
     ->ReportAggregatesOnly(true);
 
 // One frame alone, full or lighter mesh, timed until the GPU has finished it: the edit-to-frame
