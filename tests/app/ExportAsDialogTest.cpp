@@ -84,6 +84,20 @@ TEST_F(ExportAsChoice, AnswerIsRememberedAcrossRuns)
     }
 }
 
+// An answer whose file was never written (the replace question said no, or the export failed)
+// leaves the offer as it was.
+TEST_F(ExportAsChoice, AnAnswerAloneIsNotRemembered)
+{
+    {
+        const std::unique_ptr<wxFileConfig> config = run();
+        const ExportAsDialog::Choice choice = ExportAsDialog::accept((folder / "models/Teapot.stl").string(), 0);
+        EXPECT_EQ(std::string(choice.format->extension), "stl");
+    }
+    const std::unique_ptr<wxFileConfig> next = run();
+    EXPECT_EQ(ExportAsDialog::offeredFolder(*next), wxGetCwd());
+    EXPECT_EQ(ExportAsDialog::offeredFilter(*next), filterOf("dae"));
+}
+
 // A folder that has gone since, or a configuration written by hand, falls back to the defaults.
 TEST_F(ExportAsChoice, StaleOrForeignSettingsFallBack)
 {
