@@ -1,7 +1,33 @@
 #include "app/RecoveryWriter.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+constexpr int kBackgroundNiceness = 10;
+constexpr int kNicest = 19;
+
+// The copy is background work: the GUI thread and the renderer's threads come first on the
+// processors, so that handing a copy over wakes no competitor for the frame it was handed in. The
+// niceness is the calling thread's alone on Linux; raising it is always allowed, and a failure
+// would only leave it as it was.
+void yieldToTheFrames()
+{
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int niceness = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) {
+        setpriority(PRIO_PROCESS, self, std::min(niceness + kBackgroundNiceness, kNicest));
+    }
+}
+
+} // namespace
 
 RecoveryWriter::Disk RecoveryWriter::onto(RecoveryFiles& files)
 {
@@ -78,6 +104,7 @@ std::unique_lock<std::mutex> RecoveryWriter::idle()
 
 void RecoveryWriter::run()
 {
+    yieldToTheFrames();
     std::unique_lock<std::mutex> lock(queueMutex);
     for (;;) {
         changedState.wait(lock, [this] { return waiting || stopping; });
