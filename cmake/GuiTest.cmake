@@ -4,12 +4,16 @@
 # require proves that the layer really reports. Labelled `gui`; tests without a display are `unit`.
 find_program(XVFB Xvfb REQUIRED)
 set(KW_LAVAPIPE_ICD /usr/share/vulkan/icd.d/lvp_icd.x86_64.json)
+# Listing a test executable's cases starts an X server for it too; on a busy machine that takes
+# longer than the five seconds ctest allows by default, and a timed-out listing fails the whole run.
+set(KW_GUI_DISCOVERY_TIMEOUT 120)
 
 function(kw_add_gui_test target)
     set_target_properties(${target} PROPERTIES
         CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/cmake/run-with-xvfb.sh")
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT ${KW_GUI_DISCOVERY_TIMEOUT}
         WORKING_DIRECTORY ${KW_RUN_DIR}
         PROPERTIES
             TIMEOUT 300
