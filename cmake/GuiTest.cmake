@@ -19,10 +19,13 @@ function(kw_add_gui_test target)
             TIMEOUT 300
             LABELS gui
             FIXTURES_REQUIRED kw_validation
-            ENVIRONMENT "VK_ICD_FILENAMES=${KW_LAVAPIPE_ICD};VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation")
+            ENVIRONMENT "VK_ICD_FILENAMES=${KW_LAVAPIPE_ICD};VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation;${KW_SANITIZER_ENVIRONMENT}")
 endfunction()
 
-# Tests on plain data: no display, no Vulkan device. `ctest -L unit` runs them alone, in seconds.
+# Tests on plain data: no display, no Vulkan device. `ctest -L unit` runs them alone, in seconds;
+# the target unit_tests builds only what they run.
+add_custom_target(unit_tests)
 function(kw_add_unit_test target)
-    gtest_discover_tests(${target} PROPERTIES LABELS unit)
+    add_dependencies(unit_tests ${target})
+    gtest_discover_tests(${target} PROPERTIES LABELS unit ENVIRONMENT "${KW_SANITIZER_ENVIRONMENT}")
 endfunction()

@@ -203,7 +203,10 @@ std::vector<T> readList(const fs::path& path)
     const std::string bytes = readText(path);
     EXPECT_EQ(bytes.size() % sizeof(T), 0u) << path;
     std::vector<T> list(bytes.size() / sizeof(T));
-    std::memcpy(list.data(), bytes.data(), list.size() * sizeof(T));
+    // An empty list has no storage: memcpy must not be handed its null pointer, even for no bytes.
+    if (!list.empty()) {
+        std::memcpy(list.data(), bytes.data(), list.size() * sizeof(T));
+    }
     return list;
 }
 

@@ -298,7 +298,7 @@ TEST(ProgramEndToEnd, AKilledProgramsDesignIsRecoveredExactlyAndANormalEndLeaves
     EXPECT_TRUE(asked) << "no question about the left-over design";
     EXPECT_TRUE(recovered) << "Enter did not recover the design under its file's name";
     EXPECT_TRUE(recoveredPicture == killedPicture) << "the recovered design is drawn differently";
-    const RecoveryFiles::Copy left = RecoveryFiles::parse(copy, "copy");
+    const RecoveryFiles::Copy left = RecoveryCopy::parse(copy, "copy");
     EXPECT_EQ(left.designPath, path);
     TeapotProperties saved;
     DesignFile::read(path, saved, DesignFile::Checking::Strict);
