@@ -194,7 +194,7 @@ TEST(RecoveryWriter, WritesAndRemovesThisProgramsRecoveryCopy)
             }
         }
         ASSERT_EQ(copies.size(), 1u);
-        const RecoveryFiles::Copy back = RecoveryFiles::parse(readText(copies.front().string()), "copy");
+        const RecoveryCopy back = RecoveryCopy::parse(readText(copies.front().string()), "copy");
         EXPECT_EQ(back.designPath, "/designs/pot.teapot");
         EXPECT_EQ(back.design->heightScale.load(), 1.25f);
 
