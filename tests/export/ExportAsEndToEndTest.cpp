@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned int kDefaultTeapotFaces = 20360;
+// The view's 20,360 triangles less the 20 of no area at the knob's top.
+constexpr unsigned int kDefaultTeapotFaces = 20340;
 
 std::string readText(const std::string& path)
 {

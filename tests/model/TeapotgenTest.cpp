@@ -259,10 +259,11 @@ TEST_F(TeapotgenTest, ExportWritesTheSurfaceInTheFormatOfTheExtension)
         std::size_t markAt;
     };
     const Case cases[] = {
-        {"Teapot.glb", nullptr, 20360, nullptr, 0},
-        {"Teapot.PLY", nullptr, 20360, nullptr, 0},
-        {"Teapot.ply", "2", 60, nullptr, 0},
-        {"Teapot.obj", "60", 28 * 2 * 59 * 59 + 4 * 2 * 58, nullptr, 0},
+        // The sampled triangles less those of no area (20 at density 20, 8 at 2, 120 at 60).
+        {"Teapot.glb", nullptr, 20340, nullptr, 0},
+        {"Teapot.PLY", nullptr, 20340, nullptr, 0},
+        {"Teapot.ply", "2", 52, nullptr, 0},
+        {"Teapot.obj", "60", 28 * 2 * 59 * 59 + 4 * 2 * 58 - 120, nullptr, 0},
         {"Teapot.stp", nullptr, 0, "ISO-10303-21;", 0},
         {"Teapot.IGES", nullptr, 0, "S0000001", 72}, // the start section's first line
     };
