@@ -2,17 +2,22 @@
 // prints exactly the generator's console lines, optionally dumps the four mesh lists and
 // optionally exports the surface in the format of the export file's extension (a mesh format at
 // --density samples along each patch edge, 20 unless given) and writes the exact surface
-// analysis (every sample's normal and curvatures, or the seams) as CSV.
+// analysis (every sample's normal and curvatures, or the seams) as CSV. With --solid the export is
+// the teapot as one closed solid (STEP, STL or 3MF, which is always one), --height-mm tall (100
+// unless given) and standing on z = 0.
 //
-//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]] [--analysis FILE.csv]
-//             [--seams FILE.csv]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N | --solid [--height-mm H]]]
+//             [--analysis FILE.csv] [--seams FILE.csv]
 //   teapotgen --help | --version
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
 // 1 the generator failed (its text on standard error), 3 an export or CSV file could not be
-// written (the reason on standard error; no file, and a previous one untouched).
+// written or the design makes no solid (the reason on standard error; no file, and a previous one
+// untouched).
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -20,6 +25,7 @@
 
 #include "export/ExportFormat.h"
 #include "export/FileReplacer.h"
+#include "export/SolidExporter.h"
 #include "export/TeapotExporter.h"
 #include "model/DesignFile.h"
 #include "model/SurfaceSampling.h"
@@ -38,8 +44,10 @@ namespace {
 constexpr int kExitGeneratorFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitExportFailed = 3;
-constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]] "
+constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] "
+                                "[--export FILE [--density N | --solid [--height-mm H]]] "
                                 "[--analysis FILE.csv] [--seams FILE.csv]";
+constexpr const char* kSolidOption = "--solid";
 constexpr const char* kHelpOption = "--help";
 constexpr const char* kVersionOption = "--version";
 
@@ -52,6 +60,8 @@ struct Options {
     std::optional<std::string> analysisPath;
     std::optional<std::string> seamsPath;
     std::optional<std::string> density;
+    bool solid = false;
+    std::optional<std::string> heightMm;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -63,6 +73,13 @@ Options parseOptions(int argc, char** argv)
         if (option == kHelpOption || option == kVersionOption) {
             options.question = option;
             return options;
+        }
+        if (option == kSolidOption) {
+            if (options.solid) {
+                throw InputError(option + " given twice; " + kUsage);
+            }
+            options.solid = true;
+            continue;
         }
         if (option == "--properties") {
             target = &options.propertiesPath;
@@ -76,6 +93,8 @@ Options parseOptions(int argc, char** argv)
             target = &options.seamsPath;
         } else if (option == "--density") {
             target = &options.density;
+        } else if (option == "--height-mm") {
+            target = &options.heightMm;
         } else {
             throw InputError("unknown argument '" + option + "'; " + kUsage);
         }
@@ -121,7 +140,8 @@ void answer(const std::string& question)
               << "       teapotgen --help | --version\n"
               << "Runs one generation of the teapot mesh (from the properties file, or the defaults), prints\n"
               << "the generator's console lines, and optionally dumps the mesh lists, exports the surface (a mesh\n"
-              << "at --density samples along each patch edge, or the exact patches as STEP or IGES)\n"
+              << "at --density samples along each patch edge, or the exact patches as STEP or IGES, or with\n"
+              << "--solid one closed solid --height-mm tall, 100 unless given, as STEP, STL or 3MF)\n"
               << "or writes its exact analysis (every vertex's normal and curvatures, or the seams) as CSV.\n"
               << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 an export or CSV file was not written."
               << std::endl;
@@ -159,6 +179,9 @@ uint32_t exportDensityOf(const Options& options, const ExportFormat* format)
     if (format == nullptr) {
         throw InputError(std::string("--density needs --export; ") + kUsage);
     }
+    if (options.solid || format->solid == SolidOffer::Always) {
+        throw InputError("--density does not apply to a solid, whose triangles follow from its height");
+    }
     if (format->content != ExportContent::Mesh) {
         throw InputError(std::string("--density does not apply to .") + format->extension +
                          ", which carries the exact surfaces");
@@ -175,6 +198,39 @@ uint32_t exportDensityOf(const Options& options, const ExportFormat* format)
     return static_cast<uint32_t>(density);
 }
 
+// Whether the export is the closed solid: asked for with --solid, or the format's only content.
+bool exportsSolid(const Options& options, const ExportFormat* format)
+{
+    if (options.solid && format == nullptr) {
+        throw InputError(std::string("--solid needs --export; ") + kUsage);
+    }
+    if (options.solid && format->solid == SolidOffer::Never) {
+        throw InputError(std::string("--solid needs a file ending in .step, .stp, .stl or .3mf, not .") +
+                         format->extension);
+    }
+    return format != nullptr && (options.solid || format->solid == SolidOffer::Always);
+}
+
+// The solid's overall height in millimetres: a number in range, given only for a solid.
+double heightOf(const Options& options, bool solid)
+{
+    if (!options.heightMm) {
+        return SolidExporter::kDefaultHeightMm;
+    }
+    if (!solid) {
+        throw InputError(std::string("--height-mm needs --solid; ") + kUsage);
+    }
+    const std::string& text = *options.heightMm;
+    char* end = nullptr;
+    const double height = text.empty() || std::isspace(static_cast<unsigned char>(text.front()))
+        ? std::nan("")
+        : std::strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !(height >= SolidExporter::kMinHeightMm && height <= SolidExporter::kMaxHeightMm)) {
+        throw InputError("--height-mm must be a number of millimetres from 1 to 10000, not '" + text + "'");
+    }
+    return height;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,6 +243,8 @@ int main(int argc, char** argv)
         }
         const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
         const uint32_t density = exportDensityOf(options, exportFormat);
+        const bool solid = exportsSolid(options, exportFormat);
+        const double heightMm = heightOf(options, solid);
         if (options.propertiesPath) {
             TeapotProperties record;
             try {
@@ -215,7 +273,11 @@ int main(int argc, char** argv)
         }
         if (exportFormat != nullptr) {
             try {
-                TeapotExporter::exportTo(patchPoints, *exportFormat, density, *options.exportPath);
+                if (solid) {
+                    SolidExporter::exportTo(patchPoints, *exportFormat, heightMm, *options.exportPath);
+                } else {
+                    TeapotExporter::exportTo(patchPoints, *exportFormat, density, *options.exportPath);
+                }
             } catch (const std::runtime_error& error) {
                 std::cerr << "teapotgen: " << *options.exportPath << " not written: " << error.what() << std::endl;
                 return kExitExportFailed;
