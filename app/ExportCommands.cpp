@@ -2,11 +2,13 @@
 
 #include "app/ExportAsDialog.h"
 #include "app/ReplaceQuestion.h"
+#include "app/SolidExportProgress.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "export/FiniteMesh.h"
 #include "export/PngExporter.h"
+#include "model/TeapotMeshGenerator.h"
 #include "render/FrameCapture.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
@@ -50,10 +52,13 @@ void ExportCommands::save()
 
 void ExportCommands::exportAs()
 {
-    ExportAsDialog::run(&frame, *wxConfigBase::Get(),
-                        [](const ExportFormat& format, const std::string& path, uint32_t density) {
-                            wxGetApp().renderer->exportSurface(format, path, density);
-                        });
+    ExportAsDialog::run(&frame, *wxConfigBase::Get(), [this](const ExportAsDialog::Choice& choice) {
+        if (choice.solid) {
+            SolidExportProgress::run(&frame, generateSilently().patchPoints, *choice.format, choice.heightMm, choice.path);
+            return;
+        }
+        wxGetApp().renderer->exportSurface(*choice.format, choice.path, choice.density);
+    });
 }
 
 void ExportCommands::exportImage()
