@@ -2,8 +2,10 @@
 
 #include "export/FileReplacer.h"
 
+#include <Common/Platform/NMR_ExportStream_Callback.h>
 #include <Model/COM/NMR_DLLInterfaces.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -37,6 +39,31 @@ void check(LIB3MFRESULT result, PLib3MFBase* instance, const char* step)
 Owned made(PLib3MFBase* instance)
 {
     return Owned(instance);
+}
+
+// The package as the writer streams it, seeking back where it fills in the zip's headers: written
+// once into memory, where the library's own buffer route writes it twice (once to measure it).
+struct Package {
+    std::string bytes;
+    std::size_t position = 0;
+};
+constexpr nfUint32 kStreamOk = 0;
+
+nfUint32 LIB3MF_CDECL writeToPackage(nfByte* data, nfUint32 count, void* userData)
+{
+    Package& package = *static_cast<Package*>(userData);
+    if (package.bytes.size() < package.position + count) {
+        package.bytes.resize(package.position + count);
+    }
+    std::copy(data, data + count, package.bytes.begin() + static_cast<std::ptrdiff_t>(package.position));
+    package.position += count;
+    return kStreamOk;
+}
+
+nfUint32 LIB3MF_CDECL seekInPackage(nfUint64 position, void* userData)
+{
+    static_cast<Package*>(userData)->position = position;
+    return kStreamOk;
 }
 
 } // namespace
@@ -76,12 +103,13 @@ std::string ThreeMfWriter::packageOf(const std::vector<Vertex>& vertices, const 
     PLib3MFModelWriter* writerInstance = nullptr;
     check(lib3mf_model_querywriter(model.get(), MODELWRITERCLASS_3MF, &writerInstance), model.get(), "make a writer");
     const Owned writer = made(writerInstance);
-    ULONG64 size = 0;
-    check(lib3mf_writer_getstreamsize(writer.get(), &size), writer.get(), "measure the package");
-    std::string package(size, '\0');
-    check(lib3mf_writer_writetobuffer(writer.get(), reinterpret_cast<BYTE*>(package.data()), size), writer.get(),
-          "write the package");
-    return package;
+    Package package;
+    const ExportStream_WriteCallbackType write = &writeToPackage;
+    const ExportStream_SeekCallbackType seek = &seekInPackage;
+    check(lib3mf_writer_writetocallback(writer.get(), reinterpret_cast<void*>(write), reinterpret_cast<void*>(seek),
+                                        &package),
+          writer.get(), "write the package");
+    return std::move(package.bytes);
 }
 
 void ThreeMfWriter::write(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
