@@ -1,14 +1,20 @@
 #include "tools/TeapotgenOptions.h"
 
 #include "export/ExportFormat.h"
+#include "export/SolidHeight.h"
 #include "model/SurfaceSampling.h"
 #include "model/Tessellation.h"
 #include "tools/InputError.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
 constexpr const char* kHelpOption = "--help";
 constexpr const char* kVersionOption = "--version";
+constexpr const char* kSolidOption = "--solid";
 // A density has at most this many digits: no number in range needs more.
 constexpr std::size_t kLongestDensity = 3;
 
@@ -40,13 +46,16 @@ const ExportFormat* exportFormatOf(const std::optional<std::string>& path)
 
 // The samples along each patch edge of a mesh export: a whole number in range, given only for a
 // mesh format.
-uint32_t exportDensityOf(const std::optional<std::string>& density, const ExportFormat* format)
+uint32_t exportDensityOf(const std::optional<std::string>& density, const ExportFormat* format, bool solid)
 {
     if (!density) {
         return kGridSize;
     }
     if (format == nullptr) {
         throw InputError(std::string("--density needs --export; ") + TeapotgenOptions::kUsage);
+    }
+    if (solid) {
+        throw InputError("--density does not apply to a solid, whose triangles follow from its height");
     }
     if (format->content != ExportContent::Mesh) {
         throw InputError(std::string("--density does not apply to .") + format->extension +
@@ -64,6 +73,39 @@ uint32_t exportDensityOf(const std::optional<std::string>& density, const Export
     return static_cast<uint32_t>(value);
 }
 
+// Whether the export is the closed solid: asked for with --solid, or the format's only content.
+bool exportsSolid(bool solidAsked, const ExportFormat* format)
+{
+    if (solidAsked && format == nullptr) {
+        throw InputError(std::string("--solid needs --export; ") + TeapotgenOptions::kUsage);
+    }
+    if (solidAsked && format->solid == SolidOffer::Never) {
+        throw InputError(std::string("--solid needs a file ending in .step, .stp, .stl or .3mf, not .") +
+                         format->extension);
+    }
+    return format != nullptr && (solidAsked || format->solid == SolidOffer::Always);
+}
+
+// The solid's overall height in millimetres: a number in range, given only for a solid.
+double heightOf(const std::optional<std::string>& heightMm, bool solid)
+{
+    if (!heightMm) {
+        return SolidHeight::kDefaultMm;
+    }
+    if (!solid) {
+        throw InputError(std::string("--height-mm needs --solid; ") + TeapotgenOptions::kUsage);
+    }
+    const std::string& text = *heightMm;
+    char* end = nullptr;
+    const double height = text.empty() || std::isspace(static_cast<unsigned char>(text.front()))
+        ? std::nan("")
+        : std::strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !(height >= SolidHeight::kMinMm && height <= SolidHeight::kMaxMm)) {
+        throw InputError("--height-mm must be a number of millimetres from 1 to 10000, not '" + text + "'");
+    }
+    return height;
+}
+
 } // namespace
 
 TeapotgenOptions TeapotgenOptions::read(int argc, const char* const* argv)
@@ -77,13 +119,24 @@ TeapotgenOptions TeapotgenOptions::read(int argc, const char* const* argv)
     };
     TeapotgenOptions options;
     std::optional<std::string> density;
+    std::optional<std::string> heightMm;
+    bool solidAsked = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == kHelpOption || option == kVersionOption) {
             options.question = option;
             return options;
         }
-        std::optional<std::string>* target = option == "--density" ? &density : nullptr;
+        if (option == kSolidOption) {
+            if (solidAsked) {
+                throw InputError(option + " given twice; " + kUsage);
+            }
+            solidAsked = true;
+            continue;
+        }
+        std::optional<std::string>* target = option == "--density" ? &density
+            : option == "--height-mm"                                ? &heightMm
+                                                                     : nullptr;
         for (const ValueOption& known : kValueOptions) {
             if (option == known.name) {
                 target = &(options.*known.target);
@@ -101,6 +154,8 @@ TeapotgenOptions TeapotgenOptions::read(int argc, const char* const* argv)
         *target = argv[++i];
     }
     options.exportFormat = exportFormatOf(options.exportPath);
-    options.exportDensity = exportDensityOf(density, options.exportFormat);
+    options.solid = exportsSolid(solidAsked, options.exportFormat);
+    options.exportDensity = exportDensityOf(density, options.exportFormat, options.solid);
+    options.heightMm = heightOf(heightMm, options.solid);
     return options;
 }

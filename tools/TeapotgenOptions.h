@@ -8,8 +8,9 @@ struct ExportFormat;
 
 // What teapotgen's command line asks for, checked whole before anything is generated or written.
 struct TeapotgenOptions {
-    static constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE "
-                                          "[--density N]] [--analysis FILE.csv] [--seams FILE.csv]";
+    static constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] "
+                                          "[--export FILE [--density N | --solid [--height-mm H]]] "
+                                          "[--analysis FILE.csv] [--seams FILE.csv]";
 
     // Throws InputError naming the argument at fault and showing the usage where it helps.
     static TeapotgenOptions read(int argc, const char* const* argv);
@@ -25,4 +26,7 @@ struct TeapotgenOptions {
     const ExportFormat* exportFormat = nullptr;
     // Samples along each patch edge of a mesh export.
     uint32_t exportDensity = 0;
+    // Whether the export is the closed solid, and its overall height in millimetres.
+    bool solid = false;
+    double heightMm = 0.0;
 };

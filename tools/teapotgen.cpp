@@ -2,15 +2,18 @@
 // prints exactly the generator's console lines, optionally dumps the four mesh lists and
 // optionally exports the surface in the format of the export file's extension (a mesh format at
 // --density samples along each patch edge, 20 unless given) and writes the exact surface
-// analysis (every sample's normal and curvatures, or the seams) as CSV.
+// analysis (every sample's normal and curvatures, or the seams) as CSV. With --solid the export is
+// the teapot as one closed solid (STEP, STL or 3MF, which is always one), --height-mm tall (100
+// unless given) and standing on z = 0.
 //
-//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]] [--analysis FILE.csv]
-//             [--seams FILE.csv]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N | --solid [--height-mm H]]]
+//             [--analysis FILE.csv] [--seams FILE.csv]
 //   teapotgen --help | --version
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
 // 1 the generator failed (its text on standard error), 3 an export or CSV file could not be
-// written (the reason on standard error; no file, and a previous one untouched).
+// written or the design makes no solid (the reason on standard error; no file, and a previous one
+// untouched).
 
 #include <exception>
 #include <iostream>
@@ -18,6 +21,7 @@
 
 #include "export/ExportFormat.h"
 #include "export/FileReplacer.h"
+#include "export/SolidExporter.h"
 #include "export/TeapotExporter.h"
 #include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
@@ -48,7 +52,8 @@ void answer(const std::string& question)
               << "       teapotgen --help | --version\n"
               << "Runs one generation of the teapot mesh (from the properties file, or the defaults), prints\n"
               << "the generator's console lines, and optionally dumps the mesh lists, exports the surface (a mesh\n"
-              << "at --density samples along each patch edge, or the exact patches as STEP or IGES)\n"
+              << "at --density samples along each patch edge, or the exact patches as STEP or IGES, or with\n"
+              << "--solid one closed solid --height-mm tall, 100 unless given, as STEP, STL or 3MF)\n"
               << "or writes its exact analysis (every vertex's normal and curvatures, or the seams) as CSV.\n"
               << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 an export or CSV file was not written."
               << std::endl;
@@ -113,7 +118,11 @@ int main(int argc, char** argv)
         }
         if (options.exportFormat != nullptr) {
             try {
-                TeapotExporter::exportTo(patchPoints, *options.exportFormat, options.exportDensity, *options.exportPath);
+                if (options.solid) {
+                    SolidExporter::exportTo(patchPoints, *options.exportFormat, options.heightMm, *options.exportPath);
+                } else {
+                    TeapotExporter::exportTo(patchPoints, *options.exportFormat, options.exportDensity, *options.exportPath);
+                }
             } catch (const std::runtime_error& error) {
                 std::cerr << "teapotgen: " << *options.exportPath << " not written: " << error.what() << std::endl;
                 return kExitExportFailed;
