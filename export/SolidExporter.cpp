@@ -82,6 +82,7 @@ std::string SolidExporter::contentsOf(const TopoDS_Shape& printable, const Expor
             return MeshExporter::contentsOf(mesh.vertices, mesh.indices, format, std::string("Teapot.") + format.extension);
         }
         case ExportContent::Iges:
+        case ExportContent::TriangleSoup:
             break;
         }
     } catch (const Standard_Failure& failure) {
