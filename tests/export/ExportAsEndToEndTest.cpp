@@ -1,5 +1,6 @@
 #include "tests/support/Desktop.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TextFile.h"
 #include "tests/support/ValidationLog.h"
 
 #include <assimp/Importer.hpp>
@@ -21,23 +22,6 @@ namespace fs = std::filesystem;
 
 // The view's 20,360 triangles less the 20 of no area at the knob's top.
 constexpr unsigned int kDefaultTeapotFaces = 20340;
-
-std::string readText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::size_t occurrences(const std::string& text, const std::string& word)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) {
-        ++count;
-    }
-    return count;
-}
 
 class ExportAsEndToEnd : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "export/TeapotExporter.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
+#include "tests/support/TextFile.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -46,23 +47,6 @@ namespace fs = std::filesystem;
 constexpr double kVolumeTolerance = 0.005; // STEP against STL, relative
 constexpr double kHeightTolerance = 0.001; // relative
 constexpr double kFloorTolerance = 1e-4;   // mm: float rounding of the lowest points
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::size_t occurrences(const std::string& text, const std::string& word)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) {
-        ++count;
-    }
-    return count;
-}
 
 std::string outputOf(const std::string& command)
 {
