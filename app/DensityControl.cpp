@@ -32,8 +32,3 @@ uint32_t DensityControl::density() const
 {
     return static_cast<uint32_t>(spin->GetValue());
 }
-
-wxWindow* DensityControl::create(wxWindow* parent)
-{
-    return new DensityControl(parent);
-}

@@ -15,9 +15,6 @@ public:
 
     uint32_t density() const;
 
-    // Made for the file dialog, which owns it (wxFileDialog::SetExtraControlCreator).
-    static wxWindow* create(wxWindow* parent);
-
 private:
     wxSpinCtrl* spin;
 };

@@ -1,8 +1,10 @@
 #include "app/ExportAsDialog.h"
 
-#include "app/DensityControl.h"
+#include "app/ExportOptionsControl.h"
 #include "app/ReplaceQuestion.h"
+#include "export/ExportCancelled.h"
 #include "export/ExportFormat.h"
+#include "export/SolidExporter.h"
 #include "model/Tessellation.h"
 
 #include <wx/config.h>
@@ -44,18 +46,33 @@ int ExportAsDialog::offeredFilter(const wxConfigBase& config)
     return format != nullptr ? static_cast<int>(format->index()) : 0;
 }
 
-ExportAsDialog::Choice ExportAsDialog::accept(const wxString& path, int filterIndex)
+ExportAsDialog::Options ExportAsDialog::offeredOptions(const wxConfigBase& config)
+{
+    const double height = config.ReadDouble(kHeightKey, SolidExporter::kDefaultHeightMm);
+    const bool inRange = height >= SolidExporter::kMinHeightMm && height <= SolidExporter::kMaxHeightMm;
+    return {kGridSize, config.ReadBool(kSolidKey, false), inRange ? height : SolidExporter::kDefaultHeightMm};
+}
+
+ExportAsDialog::Choice ExportAsDialog::accept(const wxString& path, int filterIndex, const Options& options)
 {
     const ExportFormat* filter = ExportFormat::at(static_cast<std::size_t>(filterIndex));
     const std::string typed = path.utf8_string();
     const ExportFormat& format = ExportFormat::forChoice(typed, filter != nullptr ? *filter : *ExportFormat::begin());
-    return {format.completePath(typed), &format, kGridSize};
+    const bool solid = format.solid == SolidOffer::Always || (format.solid == SolidOffer::Optional && options.solid);
+    return {format.completePath(typed), &format, options.density, solid, options.heightMm};
 }
 
 void ExportAsDialog::remember(wxConfigBase& config, const Choice& choice)
 {
     config.Write(kFolderKey, wxFileName(wxString::FromUTF8(choice.path)).GetPath());
     config.Write(kFormatKey, wxString(choice.format->extension));
+    // A format without a choice of solid leaves the last choice as it was.
+    if (choice.format->solid == SolidOffer::Optional) {
+        config.Write(kSolidKey, choice.solid);
+    }
+    if (choice.solid) {
+        config.Write(kHeightKey, choice.heightMm);
+    }
     config.Flush();
 }
 
@@ -67,14 +84,13 @@ std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxCo
     const wxString name = wxString::Format("%s.%s", kDefaultName, ExportFormat::at(static_cast<std::size_t>(filter))->extension);
     wxFileDialog dialog(parent, kTitle, offeredFolder(config), name, wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     dialog.SetFilterIndex(filter);
-    dialog.SetExtraControlCreator(&DensityControl::create);
+    dialog.SetExtraControlCreator(&ExportOptionsControl::create);
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }
-    Choice choice = accept(dialog.GetPath(), dialog.GetFilterIndex());
-    if (const auto* density = dynamic_cast<const DensityControl*>(dialog.GetExtraControl())) {
-        choice.density = density->density();
-    }
+    const auto* extra = dynamic_cast<const ExportOptionsControl*>(dialog.GetExtraControl());
+    const Choice choice = accept(dialog.GetPath(), dialog.GetFilterIndex(),
+                                 extra != nullptr ? extra->options() : offeredOptions(config));
     if (!ReplaceQuestion::mayReplace(parent, kTitle, wxString::FromUTF8(choice.path), dialog.GetPath())) {
         return std::nullopt;
     }
@@ -91,7 +107,9 @@ void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& e
     }
     const wxString path = wxString::FromUTF8(choice->path);
     try {
-        exportTo(*choice->format, choice->path, choice->density);
+        exportTo(*choice);
+    } catch (const ExportCancelled&) {
+        return;
     } catch (const std::runtime_error& failure) {
         wxMessageDialog report(parent, wxString::Format(kNotExportedMessage, path), kTitle, wxOK | wxICON_ERROR);
         report.SetExtendedMessage(wxString::FromUTF8(failure.what()));

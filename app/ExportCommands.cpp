@@ -2,12 +2,14 @@
 
 #include "app/ExportAsDialog.h"
 #include "app/ReplaceQuestion.h"
+#include "app/SolidExportProgress.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "export/FiniteMesh.h"
 #include "export/PngExporter.h"
 #include "export/TeapotExporter.h"
 #include "model/DesignDocument.h"
+#include "model/TeapotMeshGenerator.h"
 #include "render/FrameCapture.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
@@ -54,10 +56,14 @@ void ExportCommands::save()
 
 void ExportCommands::exportAs()
 {
-    ExportAsDialog::run(parent, *wxConfigBase::Get(),
-                        [this](const ExportFormat& format, const std::string& path, uint32_t density) {
-                            TeapotExporter::exportDesign(document.record(), format, density, path);
-                        });
+    ExportAsDialog::run(parent, *wxConfigBase::Get(), [this](const ExportAsDialog::Choice& choice) {
+        if (choice.solid) {
+            SolidExportProgress::run(parent, constructPatchPoints(document.record()), *choice.format, choice.heightMm,
+                                     choice.path);
+            return;
+        }
+        TeapotExporter::exportDesign(document.record(), *choice.format, choice.density, choice.path);
+    });
 }
 
 void ExportCommands::exportImage()

@@ -6,7 +6,9 @@
 
 #include <wx/msgdlg.h>
 
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,10 +23,16 @@ constexpr const char* kDamaged = "Recovery copies that could not be used were mo
 } // namespace
 
 RecoveryCommands::RecoveryCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document)
-    : files(RecoveryFiles::defaultFolder()), parent(parent), editor(editor), document(document)
+    : files(RecoveryFiles::defaultFolder()),
+      parent(parent),
+      editor(editor),
+      document(document),
+      writer(RecoveryWriter::onto(files), [this](const std::string& reason) {
+          replies.CallAfter([this, reason] { reportFailureOnce(reason); });
+      })
 {
     timer.Bind(wxEVT_TIMER, &RecoveryCommands::OnTimer, this);
-    // Only the timer is started on an edit's way; the copy is written when it fires.
+    // Only the timer is started on an edit's way; when it fires, the writer gets the design.
     document.onDesignChanged([this] {
         if (!timer.IsRunning()) {
             timer.StartOnce(kWriteDelayMilliseconds);
@@ -32,7 +40,7 @@ RecoveryCommands::RecoveryCommands(wxWindow* parent, DesignEditor& editor, Desig
     });
     document.onStateChanged([this] {
         if (!this->document.modified()) {
-            files.removeCopy();
+            writer.remove();
         }
     });
 }
@@ -50,14 +58,20 @@ void RecoveryCommands::OnTimer(wxTimerEvent&)
 void RecoveryCommands::keepCopy()
 {
     if (!document.modified()) {
-        files.removeCopy();
+        writer.remove();
         return;
     }
-    try {
-        files.write(document.record(), document.path());
-    } catch (const std::runtime_error& failure) {
-        reportFailureOnce(failure.what());
-    }
+    auto design = std::make_shared<TeapotProperties>();
+    design->copyFrom(document.record());
+    writer.keep({document.path(), std::move(design)});
+}
+
+// A removal handed over before must not take the adopted copy away.
+void RecoveryCommands::adopt(RecoveryFiles::LeftOver leftOver)
+{
+    writer.finish();
+    const auto idle = writer.idle();
+    files.adopt(std::move(leftOver));
 }
 
 void RecoveryCommands::reportFailureOnce(const std::string& reason)
@@ -75,6 +89,8 @@ void RecoveryCommands::reportFailureOnce(const std::string& reason)
 void RecoveryCommands::endNormally()
 {
     timer.Stop();
+    writer.stop();
+    writer.finish();
     files.endNormally();
 }
 
@@ -83,6 +99,7 @@ void RecoveryCommands::offerLeftOvers()
     std::vector<std::string> damaged;
     std::vector<RecoveryFiles::LeftOver> leftOvers;
     try {
+        const auto idle = writer.idle();
         leftOvers = files.takeLeftOvers(damaged);
     } catch (const std::runtime_error& failure) {
         reportFailureOnce(failure.what());
@@ -116,7 +133,7 @@ bool RecoveryCommands::offer(RecoveryFiles::LeftOver& leftOver)
     case wxID_YES: {
         // Unsaved from now on, so that the adopted copy is kept while the record is replaced.
         document.recoveredAs(copy.designPath);
-        files.adopt(std::move(leftOver));
+        adopt(std::move(leftOver));
         editor.replaceDesign(*copy.design, true);
         return true;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/RecoveryFiles.h"
+#include "app/RecoveryWriter.h"
 
+#include <wx/event.h>
 #include <wx/timer.h>
 
 #include <string>
@@ -10,9 +12,10 @@ class DesignDocument;
 class DesignEditor;
 class wxWindow;
 
-// Keeps a recovery copy of the design while it has unsaved changes, written within a second of
-// every change by a timer, so never on the way from an edit to its frame; puts it away at a normal
-// end; and offers at start-up the copies that programs which ended otherwise left behind.
+// Keeps a recovery copy of the design while it has unsaved changes: within a second of every
+// change a timer hands a copy of the design to the writer's thread, so no frame waits on the disk;
+// puts it away at a normal end; and offers at start-up the copies that programs which ended
+// otherwise left behind.
 class RecoveryCommands {
 public:
     // Well within the second: the write itself takes a little time too.
@@ -30,15 +33,17 @@ public:
     // The program ends normally: its copy goes.
     void endNormally();
     // Whether a change waits for its copy to be written.
-    bool writePending() const { return timer.IsRunning(); }
+    bool writePending() const { return timer.IsRunning() || writer.busy(); }
+    // What the timer does: hands the design as it is now to the writer.
+    void keepCopy();
 
     RecoveryFiles files;
 
 private:
     void OnTimer(wxTimerEvent& event);
-    void keepCopy();
     // Whether the copy was taken (true) or is done with.
     bool offer(RecoveryFiles::LeftOver& leftOver);
+    void adopt(RecoveryFiles::LeftOver leftOver);
     void reportFailureOnce(const std::string& reason);
 
     wxWindow* parent;
@@ -46,4 +51,8 @@ private:
     DesignDocument& document;
     wxTimer timer;
     bool failureReported = false;
+    // Brings the writer's failures to the GUI thread; what it still holds goes with it.
+    wxEvtHandler replies;
+    // Last: its thread ends before anything it uses.
+    RecoveryWriter writer;
 };

@@ -1,6 +1,5 @@
 #include "app/RecoveryFiles.h"
 
-#include "app/ShowableDesign.h"
 #include "export/FileReplacer.h"
 #include "model/DesignFile.h"
 
@@ -23,44 +22,13 @@ namespace {
 
 constexpr const char* kCopyExtension = ".teapot";
 constexpr const char* kLockExtension = ".lock";
-constexpr const char* kHead = "# Kettlewright recovery\n";
-constexpr const char* kDesignPathPrefix = "# design file: ";
-constexpr const char* kEnd = "# end of recovery\n";
 constexpr const char* kFallbackFolder = ".local/state";
 constexpr mode_t kLockFileMode = 0600;
 constexpr int kNameAttempts = 100;
 
-// A design file's name on one comment line: backslashes and line breaks escaped.
-std::string escaped(const std::string& path)
-{
-    std::string text;
-    for (const char c : path) {
-        text += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-    return text;
-}
-
-std::string unescaped(const std::string& text)
-{
-    std::string path;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            path += text[++i] == 'n' ? '\n' : text[i];
-        } else {
-            path += text[i];
-        }
-    }
-    return path;
-}
-
 bool startsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool endsWith(const std::string& text, const std::string& suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // A name no running program has: the process and the moment.
@@ -135,33 +103,6 @@ fs::path RecoveryFiles::defaultFolder()
     return fs::path(home != nullptr ? home : "") / kFallbackFolder / kFolderName;
 }
 
-std::string RecoveryFiles::format(const TeapotProperties& design, const std::string& designPath)
-{
-    std::string text = kHead;
-    if (!designPath.empty()) {
-        text += kDesignPathPrefix + escaped(designPath) + "\n";
-    }
-    return text + DesignFile::format(design) + kEnd;
-}
-
-RecoveryFiles::Copy RecoveryFiles::parse(const std::string& text, const std::string& name)
-{
-    if (!startsWith(text, kHead) || !endsWith(text, kEnd)) {
-        throw DesignFile::Error(name + ": not a whole recovery copy");
-    }
-    std::string designPath;
-    const std::size_t second = std::string(kHead).size();
-    if (text.compare(second, std::string(kDesignPathPrefix).size(), kDesignPathPrefix) == 0) {
-        const std::size_t start = second + std::string(kDesignPathPrefix).size();
-        designPath = unescaped(text.substr(start, text.find('\n', start) - start));
-    }
-    auto design = std::make_shared<TeapotProperties>();
-    std::istringstream stream(text);
-    DesignFile::parse(stream, name, *design, DesignFile::Checking::Strict);
-    ShowableDesign::check(*design, name);
-    return {designPath, std::move(design)};
-}
-
 RecoveryFiles::RecoveryFiles(fs::path folder) : directory(std::move(folder)) {}
 
 fs::path RecoveryFiles::copyPath(const std::string& stem) const
@@ -193,7 +134,7 @@ void RecoveryFiles::write(const TeapotProperties& design, const std::string& des
     if (!own) {
         takePlace();
     }
-    const std::string text = format(design, designPath);
+    const std::string text = RecoveryCopy::format(design, designPath);
     FileReplacer::replaceContents(copyPath(own->stem).string(), text.data(), text.size());
     copyKept = true;
 }
@@ -265,7 +206,7 @@ std::vector<RecoveryFiles::LeftOver> RecoveryFiles::takeLeftOvers(std::vector<st
             if (!text) {
                 throw DesignFile::Error(name + ": cannot be read");
             }
-            leftOvers.push_back({copy.stem, parse(*text, name), std::move(*lock)});
+            leftOvers.push_back({copy.stem, RecoveryCopy::parse(*text, name), std::move(*lock)});
         } catch (const DesignFile::Error& error) {
             putAside(copy.stem, error.what(), damaged);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TeapotProperties.h"
+#include "app/RecoveryCopy.h"
 
 #include <filesystem>
 #include <memory>
@@ -34,11 +34,7 @@ public:
         int descriptor = -1;
     };
 
-    // What a recovery copy holds.
-    struct Copy {
-        std::string designPath; // the design's own file, empty when it had none
-        std::shared_ptr<const TeapotProperties> design;
-    };
+    using Copy = RecoveryCopy;
 
     // A copy left by a program that no longer runs, held by this program while the object lives.
     struct LeftOver {
@@ -49,13 +45,6 @@ public:
 
     // $XDG_STATE_HOME/kettlewright, or ~/.local/state/kettlewright when the variable is unset.
     static std::filesystem::path defaultFolder();
-
-    // The text of a recovery file: the design file's text between a head, which names the design's
-    // own file, and an end line, without which the copy is incomplete.
-    static std::string format(const TeapotProperties& design, const std::string& designPath);
-    // Reads such a text (`name` stands for it in messages); throws DesignFile::Error when it is
-    // incomplete or holds a design the editor refuses.
-    static Copy parse(const std::string& text, const std::string& name);
 
     explicit RecoveryFiles(std::filesystem::path folder);
 

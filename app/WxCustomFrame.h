@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ControlPanel.h"
+#include "app/DesignCommands.h"
 #include "edit/SliderKind.h"
 
 #include <wx/frame.h>
@@ -9,7 +10,6 @@
 #include <memory>
 
 struct TeapotProperties;
-class DesignCommands;
 class DesignDocument;
 class DesignEditor;
 class ExportCommands;
@@ -40,7 +40,7 @@ public:
     static constexpr int kResetViewId = 6201;
     static constexpr int kReportId = 6202;
     static constexpr int kExportImageId = 6203;
-    static constexpr int kSaveDesignId = 6204;
+    static constexpr int kSaveDesignId = DesignCommands::kSaveDesignId;
 
     explicit WxCustomFrame(const wxString& title);
     ~WxCustomFrame() override;

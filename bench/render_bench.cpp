@@ -4,7 +4,10 @@
 // vkcube's at the same size and present mode; CPU use while nothing moves; the time from a shape
 // change to its frame, and from a drag motion of a row's handle in the view to its frame; the geometry
 // rebuild alone, resident memory across rebuilds, and the recovery copy's write that follows an edit.
+// The disk_load variants run while another process writes to the disk with a flush after every block;
+// compare them with --benchmark_enable_random_interleaving.
 #include "app/ProcessHeap.h"
+#include "app/RecoveryCommands.h"
 #include "app/RecoveryFiles.h"
 #include "app/WxCustomCanvas.h"
 #include "app/ViewShaping.h"
@@ -24,12 +27,16 @@
 
 #include <benchmark/benchmark.h>
 #include <gdk/gdk.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -87,6 +94,54 @@ public:
 private:
     std::ostringstream sink;
     std::streambuf* saved;
+};
+
+// Another process that keeps the disk busy with synchronous writes while it lives: dd writing
+// blocks that each reach the disk before the next, over and over, beside the recovery folder.
+class DiskLoad {
+public:
+    explicit DiskLoad(bool on)
+    {
+        if (!on) {
+            return;
+        }
+        folder = makeTemporaryDirectory();
+        const std::string file = folder + "/load";
+        const std::string loop = "while :; do dd if=/dev/zero of='" + file +
+                                 "' bs=4k count=256 oflag=dsync status=none; done";
+        const char* const argv[] = {"sh", "-c", loop.c_str(), nullptr};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        // A group of its own, so that the loop and its dd end together.
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ) != 0) {
+            std::perror("disk load");
+            std::exit(1);
+        }
+        posix_spawnattr_destroy(&attributes);
+        // Under way once the first blocks are on the disk.
+        std::error_code missing;
+        while (std::filesystem::file_size(file, missing) == 0 || missing) {
+            usleep(kLoadPollMicroseconds);
+        }
+    }
+    DiskLoad(const DiskLoad&) = delete;
+    DiskLoad& operator=(const DiskLoad&) = delete;
+    ~DiskLoad()
+    {
+        if (child > 0) {
+            kill(-child, SIGTERM);
+            waitpid(child, nullptr, 0);
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+private:
+    static constexpr useconds_t kLoadPollMicroseconds = 1000;
+    std::string folder;
+    pid_t child = -1;
 };
 
 long residentKilobytes()
@@ -151,24 +206,39 @@ void BM_IdleCpu(benchmark::State& state)
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A slider step's path to the screen: the frame that finds the shape changed rebuilds the mesh and
-// draws it; timed until the GPU has finished that frame.
+// draws it; timed until the GPU has finished that frame. Every step also hands its recovery copy
+// over, as if the copy's timer fired in each frame, so a frame that waited on the disk would show.
 void BM_EditToFrame(benchmark::State& state)
 {
     ShellHarness& harness = shell();
     WxCustomCanvas& canvas = harness.canvas();
+    const DiskLoad load(state.range(0) != 0);
     const QuietConsole quiet;
     canvas.loopHeld = true;
     int step = 0;
+    double handOverSeconds = 0.0;
     for (auto _ : state) {
         // As a slider hands its value to the editor: the drawing, the panel, the title, the undo
         // step and the recovery copy follow.
         harness.frame().editor->setValue(HeightScale, 0, 1.0f + 0.01f * static_cast<float>(step++ % 10));
+        const Clock::time_point handOver = Clock::now();
+        harness.frame().recovery->keepCopy();
+        handOverSeconds += secondsSince(handOver);
         canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
         harness.renderer.commands->waitForFrames();
     }
     canvas.loopHeld = false;
+    // What the frame spends on the recovery copy.
+    state.counters["hand_over_us"] = benchmark::Counter(1e6 * handOverSeconds, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EditToFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Twenty repetitions: on a shared machine, interleaved, their medians compare the two.
+BENCHMARK(BM_EditToFrame)
+    ->ArgName("disk_load")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
 
 // One motion of a drag of a row's handle in the view, to its frame: the pick a motion over the view
 // makes, the row's new width through the editor, the rebuild and the frame of the lighter mesh (the
@@ -277,17 +347,25 @@ void BM_GeometryRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_GeometryRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The recovery copy's safe write, which a timer runs after an edit: off the edit's way to its frame.
+// The recovery copy's safe write, which the writer's thread runs after an edit: off the edit's way
+// to its frame.
 void BM_RecoveryWrite(benchmark::State& state)
 {
     RecoveryFiles files(makeTemporaryDirectory());
     const TeapotProperties design;
+    const DiskLoad load(state.range(0) != 0);
     for (auto _ : state) {
         files.write(design, "");
     }
     files.endNormally();
 }
-BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecoveryWrite)
+    ->ArgName("disk_load")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_RebuildResidentMemory(benchmark::State& state)
 {

@@ -41,6 +41,7 @@ void quietenOpenCascade()
 
 std::string CadExporter::stepText(const TopoDS_Shape& shape)
 {
+    quietenOpenCascade();
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.unit", kMillimetre);
     if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) {
@@ -59,6 +60,7 @@ std::string CadExporter::stepText(const TopoDS_Shape& shape)
 
 std::string CadExporter::igesText(const TopoDS_Shape& shape)
 {
+    quietenOpenCascade();
     IGESControl_Controller::Init();
     Interface_Static::SetIVal("write.iges.brep.mode", kIgesBrepMode);
     IGESControl_Writer writer(kMillimetre, kIgesBrepMode);
@@ -76,7 +78,6 @@ std::string CadExporter::igesText(const TopoDS_Shape& shape)
 void CadExporter::exportPatches(const std::vector<Vertex>& patchPoints, const ExportFormat& format,
                                 const std::string& path)
 {
-    quietenOpenCascade();
     std::string text;
     try {
         const TopoDS_Shape shape = PatchShapeBuilder::build(patchPoints);

@@ -9,20 +9,25 @@ namespace {
 
 // STL and PLY are written binary: a fifth of the text's size, and read as fast everywhere.
 // OBJ goes without its material file: the teapot has no material worth a second file.
-// STEP and IGES are CAD's formats: z up, as CAD programs have it.
+// STEP and IGES are CAD's formats: z up, as CAD programs have it. STL and 3MF are the printers'
+// (3MF only ever a closed solid), z up as printers have it.
+constexpr UpAxisHandling kZUp = UpAxisHandling::KeepZUp;
+constexpr UpAxisHandling kYUpData = UpAxisHandling::RotateDataToYUp;
 constexpr ExportFormat kFormats[] = {
-    {"COLLADA", "dae", nullptr, "collada", UpAxisHandling::RootTransformToYUp, ExportContent::Mesh},
-    {"glTF 2.0 binary", "glb", nullptr, "glb2", UpAxisHandling::RotateDataToYUp, ExportContent::Mesh},
-    {"glTF 2.0", "gltf", nullptr, "gltf2", UpAxisHandling::RotateDataToYUp, ExportContent::Mesh},
-    {"Wavefront OBJ", "obj", nullptr, "objnomtl", UpAxisHandling::RotateDataToYUp, ExportContent::Mesh},
-    {"STL", "stl", nullptr, "stlb", UpAxisHandling::KeepZUp, ExportContent::Mesh},
-    {"Stanford PLY", "ply", nullptr, "plyb", UpAxisHandling::KeepZUp, ExportContent::Mesh},
-    {"STEP", "step", "stp", nullptr, UpAxisHandling::KeepZUp, ExportContent::Step},
-    {"IGES", "igs", "iges", nullptr, UpAxisHandling::KeepZUp, ExportContent::Iges},
+    {"COLLADA", "dae", nullptr, "collada", UpAxisHandling::RootTransformToYUp, ExportContent::Mesh, SolidOffer::Never,
+     MeshNormals::Smooth},
+    {"glTF 2.0 binary", "glb", nullptr, "glb2", kYUpData, ExportContent::Mesh, SolidOffer::Never, MeshNormals::Smooth},
+    {"glTF 2.0", "gltf", nullptr, "gltf2", kYUpData, ExportContent::Mesh, SolidOffer::Never, MeshNormals::Smooth},
+    {"Wavefront OBJ", "obj", nullptr, "objnomtl", kYUpData, ExportContent::Mesh, SolidOffer::Never, MeshNormals::Smooth},
+    {"STL", "stl", nullptr, "stlb", kZUp, ExportContent::Mesh, SolidOffer::Optional, MeshNormals::Facet},
+    {"Stanford PLY", "ply", nullptr, "plyb", kZUp, ExportContent::Mesh, SolidOffer::Never, MeshNormals::Smooth},
+    {"STEP", "step", "stp", nullptr, kZUp, ExportContent::Step, SolidOffer::Optional, MeshNormals::Smooth},
+    {"IGES", "igs", "iges", nullptr, kZUp, ExportContent::Iges, SolidOffer::Never, MeshNormals::Smooth},
+    {"3MF", "3mf", nullptr, nullptr, kZUp, ExportContent::SolidMesh, SolidOffer::Always, MeshNormals::Smooth},
 };
 
 constexpr ExportFormat kSaveFormat{"COLLADA", "dae", nullptr, "collada", UpAxisHandling::RootTransformToYUp,
-                                   ExportContent::TriangleSoup};
+                                   ExportContent::TriangleSoup, SolidOffer::Never, MeshNormals::Smooth};
 
 std::string lowerExtension(const std::string& path)
 {

@@ -10,12 +10,28 @@ enum class UpAxisHandling {
     RootTransformToYUp, // the file carries a root transform that stands the model up in a y-up world
 };
 
-// What a format carries: triangles sampled from the patches, or the patches' exact surfaces.
+// What a format carries: triangles sampled from the patches, the patches' exact surfaces, or
+// only ever the triangulated closed solid.
 enum class ExportContent {
     Mesh,
     Step,
     Iges,
+    SolidMesh,
     TriangleSoup, // File, Save's COLLADA file: every triangle with corners of its own
+};
+
+// Whether a format can carry the teapot as one closed solid in millimetres.
+enum class SolidOffer {
+    Never,
+    Optional,
+    Always,
+};
+
+// The normals a mesh format is given: smooth ones at the vertices, or each triangle's own (STL,
+// whose readers check a facet's normal against its corners).
+enum class MeshNormals {
+    Smooth,
+    Facet,
 };
 
 // One file format the teapot can be exported to, and the exporter that writes it.
@@ -26,6 +42,8 @@ struct ExportFormat {
     const char* exporterId;     // the asset library's exporter of a mesh format
     UpAxisHandling upAxis;
     ExportContent content;
+    SolidOffer solid;
+    MeshNormals normals;
 
     // The file name patterns of the format, "*.step;*.stp".
     std::string patterns() const;

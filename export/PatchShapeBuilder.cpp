@@ -79,14 +79,16 @@ private:
 
 class Assembly {
 public:
-    explicit Assembly(const std::vector<Vertex>& patchPoints)
+    Assembly(const std::vector<Vertex>& patchPoints, const std::vector<uint32_t>& patches)
         : patchPoints(patchPoints)
+        , patches(patches)
         , pointGroups(kControlPointCount + 1)
         , patchGroups(kPatchCount)
+        , faces(kPatchCount)
     {
         joinDegenerateCorners();
-        for (uint32_t p = 0; p < kPatchCount; ++p) {
-            faces.push_back(makeFace(p));
+        for (const uint32_t p : patches) {
+            faces[p] = makeFace(p);
         }
     }
 
@@ -94,7 +96,7 @@ public:
     TopoDS_Compound shells()
     {
         std::map<std::size_t, TopoDS_Shell> byGroup;
-        for (uint32_t p = 0; p < kPatchCount; ++p) {
+        for (const uint32_t p : patches) {
             auto [at, isNew] = byGroup.try_emplace(patchGroups.root(p));
             if (isNew) {
                 builder.MakeShell(at->second);
@@ -129,7 +131,7 @@ private:
     // A side that collapses to a point has one vertex at both ends.
     void joinDegenerateCorners()
     {
-        for (uint32_t p = 0; p < kPatchCount; ++p) {
+        for (const uint32_t p : patches) {
             for (const Side& side : kSides) {
                 if (isDegenerate(p, side)) {
                     pointGroups.join(number(p, side.points.front()), number(p, side.points.back()));
@@ -261,6 +263,7 @@ private:
     };
 
     const std::vector<Vertex>& patchPoints;
+    const std::vector<uint32_t>& patches;
     BRep_Builder builder;
     Groups pointGroups;
     Groups patchGroups;
@@ -283,11 +286,18 @@ TopoDS_Shape sew(const TopoDS_Shape& shells)
 
 TopoDS_Shape PatchShapeBuilder::build(const std::vector<Vertex>& patchPoints)
 {
+    std::vector<uint32_t> all(kPatchCount);
+    std::iota(all.begin(), all.end(), 0u);
+    return build(patchPoints, all);
+}
+
+TopoDS_Shape PatchShapeBuilder::build(const std::vector<Vertex>& patchPoints, const std::vector<uint32_t>& patches)
+{
     if (patchPoints.size() != kPatchIndexCount) {
         throw std::runtime_error("the surface needs " + std::to_string(kPatchIndexCount) + " control points, not " +
                                  std::to_string(patchPoints.size()));
     }
-    Assembly assembly(patchPoints);
+    Assembly assembly(patchPoints, patches);
     const TopoDS_Shape shape = sew(assembly.shells());
     if (!BRepCheck_Analyzer(shape).IsValid()) {
         throw std::runtime_error("the patches do not make a valid surface for CAD (a patch may fold onto itself)");

@@ -4,6 +4,7 @@
 
 #include <TopoDS_Shape.hxx>
 
+#include <cstdint>
 #include <vector>
 
 // The 28 patches as exact surfaces for CAD: each patch one face on a bicubic B-spline surface with
@@ -21,4 +22,6 @@ public:
     // `patchPoints` holds the 448 control points, 16 per patch in patchIndices order. Throws
     // std::runtime_error when the surfaces do not make a valid shape.
     static TopoDS_Shape build(const std::vector<Vertex>& patchPoints);
+    // The same for some of the patches only (numbers below kPatchCount, each once): one part or a few.
+    static TopoDS_Shape build(const std::vector<Vertex>& patchPoints, const std::vector<uint32_t>& patches);
 };

@@ -31,7 +31,7 @@ std::string singleFile(MemoryIOSystem::Files& files, const std::string& path)
 
 } // namespace
 
-void SceneWriter::write(const aiScene& scene, const char* exporterId, const std::string& path)
+std::string SceneWriter::contentsOf(const aiScene& scene, const char* exporterId, const std::string& path)
 {
     MemoryIOSystem::Files files;
     Assimp::Exporter exporter;
@@ -40,6 +40,11 @@ void SceneWriter::write(const aiScene& scene, const char* exporterId, const std:
     if (exporter.Export(&scene, exporterId, path, kNoPreprocessing) != AI_SUCCESS) {
         throw std::runtime_error(std::string("The ") + exporterId + " exporter failed: " + exporter.GetErrorString());
     }
-    const std::string contents = singleFile(files, path);
+    return singleFile(files, path);
+}
+
+void SceneWriter::write(const aiScene& scene, const char* exporterId, const std::string& path)
+{
+    const std::string contents = contentsOf(scene, exporterId, path);
     FileReplacer::replaceContents(path, contents.data(), contents.size());
 }

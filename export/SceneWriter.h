@@ -10,6 +10,9 @@
 // embedded in the first.
 class SceneWriter {
 public:
+    // The file's bytes, as the exporter writes them for a file at `path`. Throws
+    // std::runtime_error with the reason when the exporter failed.
+    static std::string contentsOf(const aiScene& scene, const char* exporterId, const std::string& path);
     // Throws std::runtime_error with the reason when the exporter or the write failed; the
     // previous file, if any, is then untouched.
     static void write(const aiScene& scene, const char* exporterId, const std::string& path);

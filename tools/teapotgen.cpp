@@ -2,27 +2,28 @@
 // prints exactly the generator's console lines, optionally dumps the four mesh lists and
 // optionally exports the surface in the format of the export file's extension (a mesh format at
 // --density samples along each patch edge, 20 unless given) and writes the exact surface
-// analysis (every sample's normal and curvatures, or the seams) as CSV.
+// analysis (every sample's normal and curvatures, or the seams) as CSV. With --solid the export is
+// the teapot as one closed solid (STEP, STL or 3MF, which is always one), --height-mm tall (100
+// unless given) and standing on z = 0.
 //
-//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]] [--analysis FILE.csv]
-//             [--seams FILE.csv]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N | --solid [--height-mm H]]]
+//             [--analysis FILE.csv] [--seams FILE.csv]
 //   teapotgen --help | --version
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
 // 1 the generator failed (its text on standard error), 3 an export or CSV file could not be
-// written (the reason on standard error; no file, and a previous one untouched).
+// written or the design makes no solid (the reason on standard error; no file, and a previous one
+// untouched).
 
-#include <cstdint>
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include "export/ExportFormat.h"
 #include "export/FileReplacer.h"
+#include "export/SolidExporter.h"
 #include "export/TeapotExporter.h"
 #include "model/DesignFile.h"
-#include "model/SurfaceSampling.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/SurfaceAnalysis.h"
 #include "model/TeapotProperties.h"
@@ -30,6 +31,7 @@
 #include "tools/AnalysisCsv.h"
 #include "tools/InputError.h"
 #include "tools/MeshDump.h"
+#include "tools/TeapotgenOptions.h"
 
 #include "Version.h"
 
@@ -38,97 +40,27 @@ namespace {
 constexpr int kExitGeneratorFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitExportFailed = 3;
-constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N]] "
-                                "[--analysis FILE.csv] [--seams FILE.csv]";
-constexpr const char* kHelpOption = "--help";
-constexpr const char* kVersionOption = "--version";
-
-struct Options {
-    // --help or --version: answered instead of a run.
-    std::optional<std::string> question;
-    std::optional<std::string> propertiesPath;
-    std::optional<std::string> dumpDirectory;
-    std::optional<std::string> exportPath;
-    std::optional<std::string> analysisPath;
-    std::optional<std::string> seamsPath;
-    std::optional<std::string> density;
-};
-
-Options parseOptions(int argc, char** argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        std::optional<std::string>* target = nullptr;
-        if (option == kHelpOption || option == kVersionOption) {
-            options.question = option;
-            return options;
-        }
-        if (option == "--properties") {
-            target = &options.propertiesPath;
-        } else if (option == "--dump") {
-            target = &options.dumpDirectory;
-        } else if (option == "--export") {
-            target = &options.exportPath;
-        } else if (option == "--analysis") {
-            target = &options.analysisPath;
-        } else if (option == "--seams") {
-            target = &options.seamsPath;
-        } else if (option == "--density") {
-            target = &options.density;
-        } else {
-            throw InputError("unknown argument '" + option + "'; " + kUsage);
-        }
-        if (i + 1 >= argc) {
-            throw InputError(option + " needs a value; " + kUsage);
-        }
-        if (target->has_value()) {
-            throw InputError(option + " given twice; " + kUsage);
-        }
-        *target = argv[++i];
-    }
-    return options;
-}
-
-// The format of the export file, known before the generation runs so that a wrong name costs nothing.
-const ExportFormat* exportFormatOf(const std::optional<std::string>& path)
-{
-    if (!path) {
-        return nullptr;
-    }
-    const ExportFormat* format = ExportFormat::forPath(*path);
-    if (format == nullptr) {
-        std::string known;
-        for (const ExportFormat* f = ExportFormat::begin(); f != ExportFormat::end(); ++f) {
-            known += std::string(known.empty() ? "" : ", ") + "." + f->extension;
-            if (f->otherExtension != nullptr) {
-                known += std::string(", .") + f->otherExtension;
-            }
-        }
-        throw InputError(*path + ": unknown export format; the file name must end in one of " + known);
-    }
-    return format;
-}
 
 // The answer to --help (on standard output) or --version.
 void answer(const std::string& question)
 {
-    if (question == kVersionOption) {
+    if (question == "--version") {
         std::cout << "teapotgen " << kVersion << std::endl;
         return;
     }
-    std::cout << kUsage << "\n"
+    std::cout << TeapotgenOptions::kUsage << "\n"
               << "       teapotgen --help | --version\n"
               << "Runs one generation of the teapot mesh (from the properties file, or the defaults), prints\n"
               << "the generator's console lines, and optionally dumps the mesh lists, exports the surface (a mesh\n"
-              << "at --density samples along each patch edge, or the exact patches as STEP or IGES)\n"
+              << "at --density samples along each patch edge, or the exact patches as STEP or IGES, or with\n"
+              << "--solid one closed solid --height-mm tall, 100 unless given, as STEP, STL or 3MF)\n"
               << "or writes its exact analysis (every vertex's normal and curvatures, or the seams) as CSV.\n"
               << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 an export or CSV file was not written."
               << std::endl;
 }
 
 // Writes the analysis files asked for; throws std::runtime_error naming the file that could not be written.
-void writeAnalysisFiles(const Options& options, const std::vector<Vertex>& patchPoints)
+void writeAnalysisFiles(const TeapotgenOptions& options, const std::vector<Vertex>& patchPoints)
 {
     if (!options.analysisPath && !options.seamsPath) {
         return;
@@ -149,44 +81,16 @@ void writeAnalysisFiles(const Options& options, const std::vector<Vertex>& patch
     }
 }
 
-// The samples along each patch edge of a mesh export: a whole number in range, given only for a
-// mesh format.
-uint32_t exportDensityOf(const Options& options, const ExportFormat* format)
-{
-    if (!options.density) {
-        return kGridSize;
-    }
-    if (format == nullptr) {
-        throw InputError(std::string("--density needs --export; ") + kUsage);
-    }
-    if (format->content != ExportContent::Mesh) {
-        throw InputError(std::string("--density does not apply to .") + format->extension +
-                         ", which carries the exact surfaces");
-    }
-    const std::string& text = *options.density;
-    const std::string range = std::to_string(SurfaceSampling::kMinDensity) + " to " +
-                              std::to_string(SurfaceSampling::kMaxDensity);
-    const bool digitsOnly = !text.empty() && text.size() <= 3 &&
-                            text.find_first_not_of("0123456789") == std::string::npos;
-    const unsigned long density = digitsOnly ? std::stoul(text) : 0;
-    if (density < SurfaceSampling::kMinDensity || density > SurfaceSampling::kMaxDensity) {
-        throw InputError("--density must be a whole number from " + range + ", not '" + text + "'");
-    }
-    return static_cast<uint32_t>(density);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
-        const Options options = parseOptions(argc, argv);
+        const TeapotgenOptions options = TeapotgenOptions::read(argc, argv);
         if (options.question) {
             answer(*options.question);
             return 0;
         }
-        const ExportFormat* exportFormat = exportFormatOf(options.exportPath);
-        const uint32_t density = exportDensityOf(options, exportFormat);
         TeapotProperties record;
         if (options.propertiesPath) {
             try {
@@ -212,9 +116,13 @@ int main(int argc, char** argv)
         if (options.dumpDirectory) {
             MeshDump::write(*options.dumpDirectory, vertexLists, indexLists);
         }
-        if (exportFormat != nullptr) {
+        if (options.exportFormat != nullptr) {
             try {
-                TeapotExporter::exportTo(patchPoints, *exportFormat, density, *options.exportPath);
+                if (options.solid) {
+                    SolidExporter::exportTo(patchPoints, *options.exportFormat, options.heightMm, *options.exportPath);
+                } else {
+                    TeapotExporter::exportTo(patchPoints, *options.exportFormat, options.exportDensity, *options.exportPath);
+                }
             } catch (const std::runtime_error& error) {
                 std::cerr << "teapotgen: " << *options.exportPath << " not written: " << error.what() << std::endl;
                 return kExitExportFailed;

@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const ExportAsDialog::Options kMeshOptions {20, false, 100.0};
+
 class ExportAsChoice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,15 +75,65 @@ TEST_F(ExportAsChoice, AnswerIsRememberedAcrossRuns)
         const std::string typed = (folder / c.typed).string();
         {
             const std::unique_ptr<wxFileConfig> config = run();
-            const ExportAsDialog::Choice choice = ExportAsDialog::accept(typed, filterOf(c.filter));
+            const ExportAsDialog::Choice choice = ExportAsDialog::accept(typed, filterOf(c.filter), kMeshOptions);
             EXPECT_EQ(choice.path, (folder / c.written).string());
             EXPECT_EQ(std::string(choice.format->extension), c.format);
-            ExportAsDialog::remember(*config, choice); // once the file was written
+            ExportAsDialog::remember(*config, choice);
         }
         const std::unique_ptr<wxFileConfig> next = run();
         EXPECT_EQ(ExportAsDialog::offeredFolder(*next), fs::path(typed).parent_path().string());
         EXPECT_EQ(ExportAsDialog::offeredFilter(*next), filterOf(c.format));
     }
+}
+
+// Solid or not is the format's where it has no choice (3MF always, the mesh formats and IGES
+// never), the check box's for STEP and STL; the check box and the height are offered again as
+// last written with a choice, and a format without one leaves them as they were.
+TEST_F(ExportAsChoice, SolidFollowsTheFormatAndIsRememberedWithItsHeight)
+{
+    struct Case {
+        const char* typed;
+        bool checked;
+        bool solid;            // as exported
+        bool offeredSolid;     // next time
+        double offeredHeight;  // next time
+    };
+    const Case cases[] = {
+        {"Teapot.stl", true, true, true, 42.5},
+        {"Teapot.glb", true, false, true, 42.5},
+        {"Teapot.3mf", false, true, true, 42.5},
+        {"Teapot.step", false, false, false, 42.5},
+        {"Teapot.igs", true, false, false, 42.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        {
+            const std::unique_ptr<wxFileConfig> config = run();
+            const ExportAsDialog::Choice choice =
+                ExportAsDialog::accept((folder / c.typed).string(), filterOf("dae"), {20, c.checked, 42.5});
+            EXPECT_EQ(choice.solid, c.solid);
+            ExportAsDialog::remember(*config, choice);
+        }
+        const std::unique_ptr<wxFileConfig> next = run();
+        const ExportAsDialog::Options offered = ExportAsDialog::offeredOptions(*next);
+        EXPECT_EQ(offered.solid, c.offeredSolid);
+        EXPECT_EQ(offered.heightMm, c.offeredHeight);
+    }
+}
+
+// Nothing is remembered before a file was written: a choice only accepted leaves the next dialog
+// as it was.
+TEST_F(ExportAsChoice, AcceptingAloneRemembersNothing)
+{
+    {
+        const std::unique_ptr<wxFileConfig> config = run();
+        ExportAsDialog::accept((folder / "models/Teapot.stl").string(), filterOf("stl"), {20, true, 50.0});
+    }
+    const std::unique_ptr<wxFileConfig> next = run();
+    EXPECT_EQ(ExportAsDialog::offeredFolder(*next), wxGetCwd());
+    EXPECT_EQ(ExportAsDialog::offeredFilter(*next), filterOf("dae"));
+    EXPECT_FALSE(ExportAsDialog::offeredOptions(*next).solid);
+    EXPECT_EQ(ExportAsDialog::offeredOptions(*next).heightMm, 100.0);
 }
 
 // A folder that has gone since, or a configuration written by hand, falls back to the defaults.
@@ -91,10 +143,12 @@ TEST_F(ExportAsChoice, StaleOrForeignSettingsFallBack)
         const std::unique_ptr<wxFileConfig> config = run();
         config->Write(ExportAsDialog::kFolderKey, wxString((folder / "gone").string()));
         config->Write(ExportAsDialog::kFormatKey, "fbx");
+        config->Write(ExportAsDialog::kHeightKey, 1e6);
     }
     const std::unique_ptr<wxFileConfig> config = run();
     EXPECT_EQ(ExportAsDialog::offeredFolder(*config), wxGetCwd());
     EXPECT_EQ(ExportAsDialog::offeredFilter(*config), filterOf("dae"));
+    EXPECT_EQ(ExportAsDialog::offeredOptions(*config).heightMm, 100.0);
 }
 
 // The filter at each position is that of the format at the same position.
@@ -110,6 +164,7 @@ TEST(ExportAsFilters, OneFilterPerFormatInTheFormatsOrder)
     EXPECT_EQ(parts[0], "COLLADA (*.dae)");
     EXPECT_NE(parts.Index("STEP (*.step;*.stp)"), wxNOT_FOUND);
     EXPECT_NE(parts.Index("IGES (*.igs;*.iges)"), wxNOT_FOUND);
+    EXPECT_NE(parts.Index("3MF (*.3mf)"), wxNOT_FOUND);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(RecoveryFilesTest, OnlyCopiesOfProgramsNoLongerRunningAreTakenAndComeBack
 
 TEST_F(RecoveryFilesTest, UnusableCopiesAreMovedAsideOnceWithTheReason)
 {
-    const std::string whole = RecoveryFiles::format(TeapotProperties {}, "");
+    const std::string whole = RecoveryCopy::format(TeapotProperties {}, "");
     const struct {
         const char* name;
         std::string text;

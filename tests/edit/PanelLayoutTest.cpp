@@ -135,7 +135,8 @@ TEST(PanelLayout, FixedRowsFollowTheHeightAndEveryRowHasAPage)
     EXPECT_EQ(move->position, 4);
     EXPECT_EQ(PanelLayout::of(TeapotProperties()).find(SpoutMove, 0)->maximum, 12);
 
-    const PanelLayout::Row* rim = PanelLayout::of(TeapotProperties()).find(BodyRow, 0);
+    const PanelLayout standard = PanelLayout::of(TeapotProperties());
+    const PanelLayout::Row* rim = standard.find(BodyRow, 0);
     ASSERT_NE(rim, nullptr);
     EXPECT_EQ(rim->stem, "Rim Part 1");
     EXPECT_EQ(rim->pageSize, 200000) << "a tenth of the range 1.8 to 3.8";

@@ -36,6 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned int kDefaultTeapotFaces = 20360;
+// Export As leaves out the triangles of no area.
+constexpr unsigned int kExportedTeapotFaces = kDefaultTeapotFaces - 20;
 // The importer's own number parser may land one unit in the last place away from the written value.
 constexpr float kReadBackTolerance = 1e-6f;
 constexpr const char* kPrevious = "the previous Teapot.dae";
@@ -236,8 +238,8 @@ void PrintTo(const FormatCase& c, std::ostream* os)
 
 class FormatFile : public ColladaFile, public ::testing::WithParamInterface<FormatCase> {};
 
-// Each format, read back as a viewer would: every triangle of the surface (degenerate ones too,
-// as the list has them), nothing that is not a number, the teapot's height along the format's up
+// Each format, read back as a viewer would: every triangle of the surface but the 20 of no area
+// at the knob's top, which strict readers count as faults, nothing that is not a number, the teapot's height along the format's up
 // axis with the other two sizes where they belong, and normals that turn with the data.
 TEST_P(FormatFile, DefaultTeapotReadsBackUprightInTheFormatsConvention)
 {
@@ -254,7 +256,7 @@ TEST_P(FormatFile, DefaultTeapotReadsBackUprightInTheFormatsConvention)
     ASSERT_NE(scene, nullptr) << importer.GetErrorString();
     ReadBack readBack;
     readBack.addNode(*scene, *scene->mRootNode, aiMatrix4x4());
-    EXPECT_EQ(readBack.triangles, kDefaultTeapotFaces);
+    EXPECT_EQ(readBack.triangles, kExportedTeapotFaces);
     EXPECT_EQ(readBack.nonFinite, 0u);
 
     Box model = emptyBox();

@@ -1,5 +1,6 @@
 #include "tests/support/Desktop.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TextFile.h"
 #include "tests/support/ValidationLog.h"
 
 #include <assimp/Importer.hpp>
@@ -19,24 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned int kDefaultTeapotFaces = 20360;
-
-std::string readText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::size_t occurrences(const std::string& text, const std::string& word)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) {
-        ++count;
-    }
-    return count;
-}
+// The view's 20,360 triangles less the 20 of no area at the knob's top.
+constexpr unsigned int kDefaultTeapotFaces = 20340;
 
 class ExportAsEndToEnd : public ::testing::Test {
 protected:
@@ -128,6 +113,56 @@ TEST_F(ExportAsEndToEnd, StepIsWrittenWithOneSurfacePerPatch)
     EXPECT_EQ(occurrences(text, "B_SPLINE_SURFACE_WITH_KNOTS"), 28u);
     EXPECT_NE(text.find("SI_UNIT(.MILLI.,.METRE.)"), std::string::npos);
     fs::remove_all(folder);
+}
+
+// The solid is written away from the window's thread behind its progress dialog: a 3MF file
+// (always the solid) is written and confirmed, and the next run offers 3MF again.
+TEST_F(ExportAsEndToEnd, ThreeMfIsWrittenBehindTheProgressDialog)
+{
+    ProgramRun::Result run;
+    bool confirmed = false;
+    const std::string folder = exportAs({"key ctrl+a", "type --delay 80 Mine.3mf", "key Return"}, run, confirmed);
+    ASSERT_FALSE(folder.empty()) << "the main window never came up";
+    const std::string chosen = folder + "/Mine.3mf";
+    EXPECT_TRUE(confirmed) << "no box followed the export";
+    EXPECT_EQ(run.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + chosen + "\""});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.validationMessages, "");
+    EXPECT_EQ(readText(chosen).rfind("PK", 0), 0u); // a zip package
+    fs::remove_all(folder);
+}
+
+// Cancel in the progress dialog stops the solid where it is: no file, no temporary file, no box.
+TEST_F(ExportAsEndToEnd, CancelOfTheSolidLeavesNoFile)
+{
+    constexpr const char* kProgressTitle = "Exporting the Solid";
+    bool shown = false;
+    bool closed = false;
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
+    program.whileRunning = [&](const std::string&) {
+        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
+        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+        for (const std::string command : {"key ctrl+a", "type --delay 80 Mine.3mf", "key Return"}) {
+            runCommand("xdotool " + command);
+        }
+        shown = Desktop::eventually([&] { return !Desktop::findWindow(kProgressTitle).empty(); });
+        // Escape is the dialog's Cancel button.
+        runCommand("xdotool key Escape");
+        closed = Desktop::eventually([&] { return Desktop::findWindow(kProgressTitle).empty(); });
+        Desktop::exitThroughFileMenu();
+    };
+    const ProgramRun::Result run = program.run();
+    ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
+    EXPECT_TRUE(shown) << "no progress dialog";
+    EXPECT_TRUE(closed) << "the progress dialog stayed";
+    EXPECT_EQ(run.dialogs, std::vector<std::string> {});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    for (const fs::directory_entry& entry : fs::directory_iterator(run.runDirectory)) {
+        EXPECT_EQ(entry.path().filename().string().find("Mine"), std::string::npos) << "left: " << entry.path();
+    }
+    fs::remove_all(run.runDirectory);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST(ExportFormat, EveryFormatIsFoundByItsExtensionAndPosition)
         }
     }
     EXPECT_EQ(extensions,
-              (std::set<std::string> {"dae", "glb", "gltf", "obj", "ply", "stl", "step", "stp", "igs", "iges"}));
+              (std::set<std::string> {"dae", "glb", "gltf", "obj", "ply", "stl", "step", "stp", "igs", "iges", "3mf"}));
     EXPECT_EQ(ExportFormat::at(ExportFormat::count()), nullptr);
 }
 

@@ -59,6 +59,15 @@ void parseText(const std::string& text, TeapotProperties& record, Checking check
 }
 
 // The message of the refusal, or "" when the text was taken.
+std::string repeated(const std::string& text, std::size_t count)
+{
+    std::string all;
+    for (std::size_t i = 0; i < count; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 std::string refusal(const std::string& text, Checking checking = Checking::Strict)
 {
     TeapotProperties record;
@@ -189,6 +198,9 @@ TEST(DesignFile, BadDesignsAreRefusedWholeWithFileLineAndFault)
         {"control bytes", std::string("heig\x1b[2Jht\x07 = 1\n"), ":1: unknown field 'heig\\x1b[2Jht\\x07'", false},
         {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ":1: expected 'name = value ...', got '\\x89PNG'",
          false},
+        // Once reported as a hang by the fuzzer on a busy machine; read at once alone.
+        {"bytes that are no text", std::string("\xbb\xa0") + std::string(47, '\xff') + "\xa0",
+         ":1: expected 'name = value ...', got '\\xbb\\xa0" + repeated("\\xff", 38) + "...'", false},
         {"very long line", "heightScale = " + std::string(5'000'000, '1') + "\n",
          ":1: line longer than 4096 bytes", false},
         {"long word cut short", "heightScale = 0." + std::string(100, '0') + "x\n",

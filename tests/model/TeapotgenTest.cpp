@@ -132,6 +132,18 @@ TEST_F(TeapotgenTest, BadInputIsRefusedWithOneLineAndNoDump)
         {"density for IGES", nullptr, "--export $S/Teapot.iges --density 20", "--density does not apply to .igs"},
         {"density without export", nullptr, "--density 20", "--density needs --export"},
         {"density without value", nullptr, "--export $S/Teapot.glb --density", "--density needs a value"},
+        {"solid as a mesh format", nullptr, "--export $S/Teapot.obj --solid", "--solid needs a file ending in .step, .stp, .stl or .3mf"},
+        {"solid as IGES", nullptr, "--export $S/Teapot.igs --solid", "--solid needs a file ending in"},
+        {"solid without export", nullptr, "--solid", "--solid needs --export"},
+        {"solid twice", nullptr, "--export $S/Teapot.stl --solid --solid", "--solid given twice"},
+        {"density for a solid", nullptr, "--export $S/Teapot.stl --solid --density 20", "--density does not apply to a solid"},
+        {"density for 3MF", nullptr, "--export $S/Teapot.3mf --density 20", "--density does not apply to a solid"},
+        {"height without solid", nullptr, "--export $S/Teapot.stl --height-mm 50", "--height-mm needs --solid"},
+        {"height below range", nullptr, "--export $S/Teapot.stl --solid --height-mm 0.5", "from 1 to 10000, not '0.5'"},
+        {"height above range", nullptr, "--export $S/Teapot.step --solid --height-mm 10000.5", "from 1 to 10000, not '10000.5'"},
+        {"height not a number", nullptr, "--export $S/Teapot.3mf --height-mm tall", "from 1 to 10000, not 'tall'"},
+        {"height not finite", nullptr, "--export $S/Teapot.3mf --height-mm nan", "from 1 to 10000, not 'nan'"},
+        {"height with a unit", nullptr, "--export $S/Teapot.stl --solid --height-mm 50mm", "from 1 to 10000, not '50mm'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +215,10 @@ std::vector<T> readList(const fs::path& path)
     const std::string bytes = readText(path);
     EXPECT_EQ(bytes.size() % sizeof(T), 0u) << path;
     std::vector<T> list(bytes.size() / sizeof(T));
-    std::memcpy(list.data(), bytes.data(), list.size() * sizeof(T));
+    // An empty list has no storage: memcpy must not be handed its null pointer, even for no bytes.
+    if (!list.empty()) {
+        std::memcpy(list.data(), bytes.data(), list.size() * sizeof(T));
+    }
     return list;
 }
 
@@ -259,10 +274,11 @@ TEST_F(TeapotgenTest, ExportWritesTheSurfaceInTheFormatOfTheExtension)
         std::size_t markAt;
     };
     const Case cases[] = {
-        {"Teapot.glb", nullptr, 20360, nullptr, 0},
-        {"Teapot.PLY", nullptr, 20360, nullptr, 0},
-        {"Teapot.ply", "2", 60, nullptr, 0},
-        {"Teapot.obj", "60", 28 * 2 * 59 * 59 + 4 * 2 * 58, nullptr, 0},
+        // The sampled triangles less those of no area (20 at density 20, 8 at 2, 120 at 60).
+        {"Teapot.glb", nullptr, 20340, nullptr, 0},
+        {"Teapot.PLY", nullptr, 20340, nullptr, 0},
+        {"Teapot.ply", "2", 52, nullptr, 0},
+        {"Teapot.obj", "60", 28 * 2 * 59 * 59 + 4 * 2 * 58 - 120, nullptr, 0},
         {"Teapot.stp", nullptr, 0, "ISO-10303-21;", 0},
         {"Teapot.IGES", nullptr, 0, "S0000001", 72}, // the start section's first line
     };
@@ -294,6 +310,51 @@ TEST_F(TeapotgenTest, ExportWritesTheSurfaceInTheFormatOfTheExtension)
 // A name of no known format is bad input and stops the run before it starts; a file that cannot
 // be written is reported with its reason after the run. Either way no file is left, and a
 // previous file is kept.
+// The solid at a chosen height: an STL standing on z = 0 and as tall as asked, with the console
+// lines of the run; 3MF is always the solid.
+TEST_F(TeapotgenTest, SolidExportStandsOnTheFloorAtItsHeight)
+{
+    const std::string console = run("").out;
+    const fs::path stl = scratch / "Teapot.stl";
+    const RunResult result = run("--export '" + stl.string() + "' --solid --height-mm 50");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, console);
+    const std::string bytes = readText(stl.string());
+    ASSERT_GT(bytes.size(), 84u);
+    float lowest = 1e9f, highest = -1e9f;
+    for (std::size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            float z = 0.0f;
+            std::memcpy(&z, bytes.data() + at + 12 + 12 * corner + 8, sizeof z);
+            lowest = std::min(lowest, z);
+            highest = std::max(highest, z);
+        }
+    }
+    EXPECT_NEAR(lowest, 0.0f, 1e-4f);
+    EXPECT_NEAR(highest, 50.0f, 0.05f);
+
+    const fs::path package = scratch / "Teapot.3mf";
+    EXPECT_EQ(run("--export '" + package.string() + "'").status, 0);
+    EXPECT_EQ(readText(package.string()).rfind("PK", 0), 0u); // a zip package
+}
+
+// A design that makes no solid (a spout set off the body, which only a file can hold) is named
+// in the one line of the reason; no file is written and a previous one is kept.
+TEST_F(TeapotgenTest, DesignThatMakesNoSolidWritesNothing)
+{
+    const fs::path properties = writeProperties("off.properties", "spoutOffset = 3\n");
+    const fs::path stl = scratch / "Teapot.stl";
+    std::ofstream(stl) << "previous";
+    const RunResult result = run("--properties '" + properties.string() + "' --export '" + stl.string() + "' --solid");
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("Teapot.stl not written: the spout does not reach the body"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(readText(stl.string()), "previous");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 2);
+}
+
 TEST_F(TeapotgenTest, ExportThatCannotBeWrittenLeavesNothing)
 {
     struct Case {

@@ -116,6 +116,21 @@ bool Desktop::menuOpen()
     return open;
 }
 
+bool Desktop::keyRepeat(bool on)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    if (on) {
+        XAutoRepeatOn(display);
+    } else {
+        XAutoRepeatOff(display);
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
 bool Desktop::useMenu(const std::string& keys, const std::function<bool()>& shown)
 {
     return useMenu("", keys, shown);

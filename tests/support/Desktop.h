@@ -26,6 +26,10 @@ public:
     static std::string findWindow(const std::string& title);
     static wxPoint windowOrigin(const std::string& window);
 
+    // Turns the X server's key repeat on or off; the test servers start without it. True when the
+    // server was reached.
+    static bool keyRepeat(bool on);
+
     // Whether a menu of the menu bar (or a context menu) is on screen.
     static bool menuOpen();
 

@@ -98,10 +98,13 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
         // The clicked slider keeps the focus: Control with an arrow turns the view and leaves it be.
         const std::vector<uint8_t> lowTeapot = Desktop::steadyGrab(drawing);
         const std::vector<uint8_t> rowBefore = Desktop::steadyGrab(heightRow);
-        // Held until the drawing has turned, however long a busy machine takes to show it.
+        // Held until the drawing has turned, however long a busy machine takes to show it, and
+        // repeated meanwhile as for a person: no repeat of the arrow may reach the slider either.
+        EXPECT_TRUE(Desktop::keyRepeat(true));
         runCommand("xdotool keydown ctrl keydown Right");
         turned = Desktop::eventually([&] { return Desktop::grab(drawing) != lowTeapot; });
         runCommand("xdotool keyup Right keyup ctrl");
+        Desktop::keyRepeat(false);
         sliderStayed = Desktop::steadyGrab(heightRow) == rowBefore;
 
         // The unsaved edit has its recovery copy until Close without Saving ends the program.
@@ -295,7 +298,7 @@ TEST(ProgramEndToEnd, AKilledProgramsDesignIsRecoveredExactlyAndANormalEndLeaves
     EXPECT_TRUE(asked) << "no question about the left-over design";
     EXPECT_TRUE(recovered) << "Enter did not recover the design under its file's name";
     EXPECT_TRUE(recoveredPicture == killedPicture) << "the recovered design is drawn differently";
-    const RecoveryFiles::Copy left = RecoveryFiles::parse(copy, "copy");
+    const RecoveryFiles::Copy left = RecoveryCopy::parse(copy, "copy");
     EXPECT_EQ(left.designPath, path);
     TeapotProperties saved;
     DesignFile::read(path, saved, DesignFile::Checking::Strict);

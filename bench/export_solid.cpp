@@ -1,0 +1,155 @@
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <BRepTools.hxx>
+
+#include "export/CadExporter.h"
+#include "export/ExportFormat.h"
+#include "export/FileReplacer.h"
+#include "export/MeshExporter.h"
+#include "export/SolidBuilder.h"
+#include "export/SolidExporter.h"
+#include "export/SolidMesh.h"
+#include "export/ThreeMfWriter.h"
+#include "model/TeapotMeshGenerator.h"
+
+// The default teapot as one closed solid at 100 mm: the whole export per format, and its steps
+// one by one: the patches' faces, the caps (each part closed, the tube ends carried into the
+// body), the union, the triangulation, and the writing of each format.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kHeightMm = SolidExporter::kDefaultHeightMm;
+
+const std::vector<Vertex>& patchPoints()
+{
+    static const std::vector<Vertex> points = generateSilently().patchPoints;
+    return points;
+}
+
+const ExportFormat& formatOf(const char* extension)
+{
+    return *ExportFormat::forPath(std::string("Teapot.") + extension);
+}
+
+// A fresh folder for the files, removed again.
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "kw-solid-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no temporary folder");
+        }
+        path = pattern;
+    }
+    ~Folder() { fs::remove_all(path); }
+    std::string file(const char* extension) const { return (path / (std::string("Teapot.") + extension)).string(); }
+    fs::path path;
+};
+
+void BM_SolidExport(benchmark::State& state, const char* extension)
+{
+    const Folder folder;
+    for (auto _ : state) {
+        SolidExporter::exportTo(patchPoints(), formatOf(extension), kHeightMm, folder.file(extension));
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(folder.file(extension)));
+}
+BENCHMARK_CAPTURE(BM_SolidExport, step, "step")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SolidExport, stl, "stl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SolidExport, 3mf, "3mf")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SolidStepFaces(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SolidBuilder builder(patchPoints());
+        benchmark::DoNotOptimize(builder);
+    }
+}
+BENCHMARK(BM_SolidStepFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SolidStepCaps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SolidBuilder builder(patchPoints());
+        state.ResumeTiming();
+        builder.closeParts();
+    }
+}
+BENCHMARK(BM_SolidStepCaps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SolidStepUnion(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SolidBuilder builder(patchPoints());
+        builder.closeParts();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(builder.unite());
+    }
+}
+BENCHMARK(BM_SolidStepUnion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const TopoDS_Shape& printable()
+{
+    static const TopoDS_Shape solid = SolidExporter::printableSolid(patchPoints(), kHeightMm);
+    return solid;
+}
+
+void BM_SolidStepMesh(benchmark::State& state)
+{
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The mesher keeps its triangles in the shape; each round starts without them.
+        BRepTools::Clean(printable());
+        state.ResumeTiming();
+        triangles = SolidMesh::of(printable(), kHeightMm * SolidExporter::kDeflectionPerHeight).indices.size() / 3;
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_SolidStepMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SolidStepWriteStep(benchmark::State& state)
+{
+    const Folder folder;
+    for (auto _ : state) {
+        const std::string text = CadExporter::stepText(printable());
+        FileReplacer::replaceContents(folder.file("step"), text.data(), text.size());
+    }
+}
+BENCHMARK(BM_SolidStepWriteStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const SolidMesh& mesh()
+{
+    static const SolidMesh triangles = SolidMesh::of(printable(), kHeightMm * SolidExporter::kDeflectionPerHeight);
+    return triangles;
+}
+
+void BM_SolidStepWriteStl(benchmark::State& state)
+{
+    const Folder folder;
+    for (auto _ : state) {
+        MeshExporter::exportMesh(mesh().vertices, mesh().indices, formatOf("stl"), folder.file("stl"));
+    }
+}
+BENCHMARK(BM_SolidStepWriteStl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SolidStepWrite3mf(benchmark::State& state)
+{
+    const Folder folder;
+    for (auto _ : state) {
+        ThreeMfWriter::write(mesh().vertices, mesh().indices, folder.file("3mf"));
+    }
+}
+BENCHMARK(BM_SolidStepWrite3mf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/Vertex.h"
+
+#include <Message_ProgressRange.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Solid.hxx>
+
+#include <vector>
+
+// One closed solid from the patches' exact faces, in the model's units, in three steps:
+//  1. faces: the patches as the CAD export has them, one shell per part (body with lid, handle,
+//     spout);
+//  2. caps: each part closed into a solid of its own: planar faces on the body's open rings (its
+//     bottom, and the flat ring between lid and rim where they do not meet), the handle's ends and
+//     the spout's base carried into the body (along the tube, or toward the body's middle where
+//     the tube would leave the body again) so that the union never meets faces that only touch,
+//     the spout's tip closed by a face across it (planar, or a filling surface);
+//  3. union: OpenCASCADE's Boolean fuse of the three, checked to be one valid solid with its
+//     outside out.
+// Every step throws std::runtime_error with a sentence naming what failed, or ExportCancelled when
+// the progress indicator asks for a break.
+class SolidBuilder {
+public:
+    // Points closer than this are one point, as the patch faces have it; the fuse's fuzzy value.
+    static constexpr double kTolerance = 1e-5;
+
+    // Step 1. `patchPoints` holds the 448 control points, 16 per patch in patchIndices order.
+    explicit SolidBuilder(const std::vector<Vertex>& patchPoints);
+
+    // Step 2.
+    void closeParts(const Message_ProgressRange& progress = Message_ProgressRange());
+    // Step 3, after step 2.
+    TopoDS_Solid unite(const Message_ProgressRange& progress = Message_ProgressRange());
+
+    // All three steps.
+    static TopoDS_Solid build(const std::vector<Vertex>& patchPoints,
+                              const Message_ProgressRange& progress = Message_ProgressRange());
+
+private:
+    TopoDS_Shape bodyFaces;
+    TopoDS_Shape handleFaces;
+    TopoDS_Shape spoutFaces;
+    TopoDS_Solid body;
+    TopoDS_Solid handle;
+    TopoDS_Solid spout;
+};

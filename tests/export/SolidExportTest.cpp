@@ -1,0 +1,435 @@
+#include "export/ExportCancelled.h"
+#include "export/ExportFormat.h"
+#include "export/FileReplacer.h"
+#include "export/SolidExporter.h"
+#include "export/TeapotExporter.h"
+#include "model/TeapotMeshGenerator.h"
+#include "model/TeapotProperties.h"
+#include "tests/support/TextFile.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TColStd_SequenceOfAsciiString.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gtest/gtest.h>
+
+#include <Model/COM/NMR_DLLInterfaces.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The teapot as one closed solid at a real size, for a table of designs, read back by the readers
+// of the people who print and machine it: OpenCASCADE's STEP reader and admesh on the STL.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kVolumeTolerance = 0.005; // STEP against STL, relative
+constexpr double kHeightTolerance = 0.001; // relative
+constexpr double kFloorTolerance = 1e-4;   // mm: float rounding of the lowest points
+
+std::string outputOf(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::array<char, 4096> buffer {};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        output += buffer.data();
+    }
+    pclose(pipe);
+    return output;
+}
+
+// The number after `label` and the colon in admesh's report.
+double admeshFigure(const std::string& report, const std::string& label)
+{
+    const std::size_t at = report.find(label);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "admesh reports no '" << label << "':\n" << report;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return std::stod(report.substr(report.find(':', at) + 1));
+}
+
+// What a binary STL holds: its triangles' corners, and the volume they enclose by the divergence
+// theorem.
+struct StlFile {
+    std::vector<std::array<std::array<float, 3>, 3>> triangles;
+    std::vector<std::array<float, 3>> normals;
+
+    static StlFile read(const fs::path& path)
+    {
+        const std::string bytes = readText(path);
+        StlFile stl;
+        uint32_t count = 0;
+        std::memcpy(&count, bytes.data() + 80, sizeof count);
+        EXPECT_EQ(bytes.size(), 84u + 50u * count);
+        for (uint32_t t = 0; t < count && 84u + 50u * (t + 1) <= bytes.size(); ++t) {
+            std::array<float, 12> numbers {};
+            std::memcpy(numbers.data(), bytes.data() + 84 + 50 * t, sizeof numbers);
+            stl.normals.push_back({numbers[0], numbers[1], numbers[2]});
+            stl.triangles.push_back({{{numbers[3], numbers[4], numbers[5]},
+                                      {numbers[6], numbers[7], numbers[8]},
+                                      {numbers[9], numbers[10], numbers[11]}}});
+        }
+        return stl;
+    }
+
+    double volume() const
+    {
+        double sum = 0.0;
+        for (const auto& [a, b, c] : triangles) {
+            sum += a[0] * (double(b[1]) * c[2] - double(b[2]) * c[1]) - a[1] * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                   a[2] * (double(b[0]) * c[1] - double(b[1]) * c[0]);
+        }
+        return sum / 6.0;
+    }
+
+    double lowest() const { return extreme(2, [](float a, float b) { return a < b; }); }
+    double highest() const { return extreme(2, [](float a, float b) { return a > b; }); }
+
+private:
+    double extreme(int axis, const std::function<bool(float, float)>& before) const
+    {
+        float found = triangles.front()[0][axis];
+        for (const auto& triangle : triangles) {
+            for (const auto& corner : triangle) {
+                if (before(corner[axis], found)) {
+                    found = corner[axis];
+                }
+            }
+        }
+        return found;
+    }
+};
+
+struct StepFile {
+    int solids = 0;
+    bool valid = false;
+    double volume = 0.0;
+    Bnd_Box box;
+    std::string lengthUnit;
+
+    static StepFile read(const fs::path& path)
+    {
+        STEPControl_Reader reader;
+        EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+        reader.TransferRoots();
+        TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+        reader.FileUnits(lengths, angles, solidAngles);
+        const TopoDS_Shape shape = reader.OneShape();
+        StepFile step;
+        step.lengthUnit = lengths.IsEmpty() ? "" : lengths.First().ToCString();
+        for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) {
+            ++step.solids;
+        }
+        step.valid = BRepCheck_Analyzer(shape).IsValid();
+        GProp_GProps volume;
+        BRepGProp::VolumeProperties(shape, volume);
+        step.volume = volume.Mass();
+        BRepBndLib::AddOptimal(shape, step.box, Standard_False, Standard_False);
+        return step;
+    }
+};
+
+struct Design {
+    const char* name;
+    std::function<void(TeapotProperties&)> change;
+    double heightMm = SolidExporter::kDefaultHeightMm;
+};
+
+// Named in the test's output by its name alone.
+void PrintTo(const Design& design, std::ostream* out)
+{
+    *out << design.name;
+}
+
+void setBody(TeapotProperties& record, ContinuityClass continuity, ConstructionMode mode)
+{
+    record.continuityClass[partIndex(TeapotPart::Body)] = static_cast<int32_t>(continuity);
+    record.constructionMode[partIndex(TeapotPart::Body)] = static_cast<int32_t>(mode);
+}
+
+std::vector<Design> designs()
+{
+    std::vector<Design> table {
+        {"Default", [](TeapotProperties&) {}},
+        {"SmallestHeight", [](TeapotProperties&) {}, SolidExporter::kMinHeightMm},
+        {"LargestHeight", [](TeapotProperties&) {}, SolidExporter::kMaxHeightMm},
+        {"HandleTopLowest", [](TeapotProperties& r) { r.handleMoveTop = kHandleMoveTopRange.first; }},
+        {"HandleTopHighest", [](TeapotProperties& r) { r.handleMoveTop = kHandleMoveTopRange.last; }},
+        {"HandleBaseLowest", [](TeapotProperties& r) { r.handleMoveBase = kHandleMoveBaseRange.first; }},
+        {"HandleBaseHighest", [](TeapotProperties& r) { r.handleMoveBase = kHandleMoveBaseRange.last; }},
+        {"HandleThinnest", [](TeapotProperties& r) { r.handleExtraScale = kHandleExtraScaleRange.first; }},
+        {"HandleThickest", [](TeapotProperties& r) { r.handleExtraScale = kHandleExtraScaleRange.last; }},
+        {"SpoutLowest", [](TeapotProperties& r) { r.spoutMove = kSpoutMoveRange.first; }},
+        {"SpoutHighest", [](TeapotProperties& r) { r.spoutMove = kSpoutMoveRange.last; }},
+        {"SpoutThinnest", [](TeapotProperties& r) { r.spoutExtraScale = kSpoutExtraScaleRange.first; }},
+        {"SpoutThickest", [](TeapotProperties& r) { r.spoutExtraScale = kSpoutExtraScaleRange.last; }},
+        // A lower body offers the spout only its upper rows.
+        {"Lowest",
+         [](TeapotProperties& r) {
+             r.heightScale = kHeightScaleRange.first;
+             r.spoutMove = kShortSpoutMoveRange.last;
+         }},
+        {"Tallest", [](TeapotProperties& r) { r.heightScale = kHeightScaleRange.last; }},
+        // The untouched table: the lid does not reach the rim, and a flat ring closes the gap.
+        {"ShowOriginal", [](TeapotProperties& r) { r.showOriginal = true; }},
+    };
+    const std::pair<const char*, ConstructionMode> modes[] = {
+        {"TopDown", ConstructionMode::TopDown}, {"Center", ConstructionMode::Center}, {"BottomUp", ConstructionMode::BottomUp}};
+    const std::pair<const char*, ContinuityClass> classes[] = {
+        {"C0", ContinuityClass::C0}, {"C1", ContinuityClass::C1}, {"C2", ContinuityClass::C2}};
+    static std::vector<std::string> names;
+    names.reserve(std::size(modes) * std::size(classes));
+    for (const auto& [className, continuity] : classes) {
+        for (const auto& [modeName, mode] : modes) {
+            names.push_back(std::string("Body") + className + modeName);
+            table.push_back({names.back().c_str(), [continuity = continuity, mode = mode](TeapotProperties& r) {
+                                 setBody(r, continuity, mode);
+                             }});
+        }
+    }
+    return table;
+}
+
+std::vector<Vertex> patchPointsOf(const Design& design)
+{
+    TeapotProperties record;
+    design.change(record);
+    TeapotProperties::instance()->copyFrom(record);
+    std::vector<Vertex> patchPoints = generateSilently().patchPoints;
+    TeapotProperties::instance()->copyFrom(TeapotProperties {});
+    return patchPoints;
+}
+
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "kw-solid-XXXXXX").string();
+        path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    }
+    ~TemporaryFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+void writeContents(const fs::path& path, const std::string& contents)
+{
+    FileReplacer::replaceContents(path.string(), contents.data(), contents.size());
+}
+
+class SolidDesign : public ::testing::TestWithParam<Design> {};
+
+// One solid per design, written as STEP and as STL, and what the readers find in them.
+TEST_P(SolidDesign, IsOneValidClosedSolidAtItsHeight)
+{
+    const Design& design = GetParam();
+    const double height = design.heightMm;
+    TemporaryFolder folder;
+    const TopoDS_Shape solid = SolidExporter::printableSolid(patchPointsOf(design), height);
+    const fs::path stepPath = folder.path / "Teapot.step";
+    const fs::path stlPath = folder.path / "Teapot.stl";
+    writeContents(stepPath, SolidExporter::contentsOf(solid, *ExportFormat::forPath("x.step"), height));
+    writeContents(stlPath, SolidExporter::contentsOf(solid, *ExportFormat::forPath("x.stl"), height));
+
+    const std::string stepText = readText(stepPath);
+    EXPECT_EQ(occurrences(stepText, "MANIFOLD_SOLID_BREP("), 1u);
+    const StepFile step = StepFile::read(stepPath);
+    EXPECT_EQ(step.solids, 1);
+    EXPECT_TRUE(step.valid);
+    EXPECT_GT(step.volume, 0.0);
+    EXPECT_EQ(step.lengthUnit, "millimetre");
+    EXPECT_NEAR(step.box.CornerMax().Z() - step.box.CornerMin().Z(), height, height * kHeightTolerance);
+    EXPECT_NEAR(step.box.CornerMin().Z(), 0.0, height * kFloorTolerance);
+
+    const StlFile stl = StlFile::read(stlPath);
+    ASSERT_FALSE(stl.triangles.empty());
+    EXPECT_NEAR(stl.volume(), step.volume, step.volume * kVolumeTolerance);
+    EXPECT_NEAR(stl.lowest(), 0.0, height * kFloorTolerance);
+    EXPECT_NEAR(stl.highest(), height, height * kHeightTolerance);
+
+    const std::string report = outputOf(std::string(KW_ADMESH) + " '" + stlPath.string() + "' 2>&1");
+    EXPECT_EQ(admeshFigure(report, "Number of parts"), 1.0);
+    EXPECT_EQ(admeshFigure(report, "Total disconnected facets"), 0.0);
+    EXPECT_EQ(admeshFigure(report, "Degenerate facets"), 0.0);
+    EXPECT_EQ(admeshFigure(report, "Backwards edges"), 0.0);
+    EXPECT_EQ(admeshFigure(report, "Edges fixed"), 0.0);
+    EXPECT_NEAR(admeshFigure(report, "Volume"), step.volume, step.volume * kVolumeTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SolidDesign, ::testing::ValuesIn(designs()),
+                         [](const ::testing::TestParamInfo<Design>& info) { return std::string(info.param.name); });
+
+// The facets' normals are their own (the right-hand normal of their corners) and every facet has
+// an area: in the solid's STL and in the STL of the sampled surface.
+TEST(SolidExport, StlFacetNormalsAreTheFacetsOwnAndEveryFacetHasAnArea)
+{
+    TemporaryFolder folder;
+    const std::vector<Vertex> patchPoints = generateSilently().patchPoints;
+    const fs::path solidPath = folder.path / "Solid.stl";
+    const fs::path sampledPath = folder.path / "Sampled.stl";
+    const ExportFormat& stl = *ExportFormat::forPath("x.stl");
+    SolidExporter::exportTo(patchPoints, stl, SolidExporter::kDefaultHeightMm, solidPath.string());
+    TeapotExporter::exportTo(patchPoints, stl, 20, sampledPath.string());
+    for (const fs::path& path : {solidPath, sampledPath}) {
+        SCOPED_TRACE(path.filename().string());
+        const StlFile file = StlFile::read(path);
+        for (std::size_t t = 0; t < file.triangles.size(); ++t) {
+            const auto& [a, b, c] = file.triangles[t];
+            const std::array<double, 3> ab {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+            const std::array<double, 3> ac {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+            const std::array<double, 3> n {ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2],
+                                           ab[0] * ac[1] - ab[1] * ac[0]};
+            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            ASSERT_GT(length, 0.0) << "triangle " << t;
+            const auto& normal = file.normals[t];
+            const double cosine = (n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2]) / length;
+            ASSERT_GT(cosine, 0.9999) << "triangle " << t;
+        }
+    }
+}
+
+// Cancel from the progress indicator: the export stops, and neither a file nor a temporary one is left.
+class BreakingIndicator : public Message_ProgressIndicator {
+public:
+    explicit BreakingIndicator(double breakAt)
+        : breakAt(breakAt)
+    {
+    }
+    Standard_Boolean UserBreak() override { return GetPosition() >= breakAt; }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+private:
+    double breakAt;
+};
+
+// Broken off at the start, in the union and in the triangulation.
+TEST(SolidExport, CancelLeavesNoFile)
+{
+    TemporaryFolder folder;
+    const std::vector<Vertex> patchPoints = generateSilently().patchPoints;
+    const std::pair<double, const char*> cases[] = {{0.0, "Teapot.step"}, {0.4, "Teapot.stl"}, {0.8, "Teapot.3mf"}};
+    for (const auto& [breakAt, name] : cases) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(breakAt));
+        const fs::path path = folder.path / name;
+        Handle(BreakingIndicator) indicator = new BreakingIndicator(breakAt);
+        EXPECT_THROW(SolidExporter::exportTo(patchPoints, *ExportFormat::forPath(name), 100.0, path.string(),
+                                             indicator->Start()),
+                     ExportCancelled);
+        EXPECT_TRUE(fs::is_empty(folder.path));
+    }
+}
+
+// The 3MF library reads back one object on the plate, in millimetres, whose triangles close up:
+// every edge is run once in each direction.
+TEST(SolidExport, ThreeMfIsOneClosedObjectInMillimetres)
+{
+    TemporaryFolder folder;
+    const fs::path path = folder.path / "Teapot.3mf";
+    SolidExporter::exportTo(generateSilently().patchPoints, *ExportFormat::forPath("x.3mf"), 100.0, path.string());
+
+    NMR::PLib3MFModel* model = nullptr;
+    ASSERT_EQ(NMR::lib3mf_createmodel(&model), LIB3MF_OK);
+    NMR::PLib3MFModelReader* reader = nullptr;
+    ASSERT_EQ(NMR::lib3mf_model_queryreader(model, MODELREADERCLASS_3MF, &reader), LIB3MF_OK);
+    ASSERT_EQ(NMR::lib3mf_reader_readfromfileutf8(reader, path.c_str()), LIB3MF_OK);
+    DWORD unit = 0;
+    EXPECT_EQ(NMR::lib3mf_model_getunit(model, &unit), LIB3MF_OK);
+    EXPECT_EQ(unit, static_cast<DWORD>(NMR::MODELUNIT_MILLIMETER));
+
+    NMR::PLib3MFModelBuildItemIterator* items = nullptr;
+    ASSERT_EQ(NMR::lib3mf_model_getbuilditems(model, &items), LIB3MF_OK);
+    int itemCount = 0;
+    for (BOOL more = false; NMR::lib3mf_builditemiterator_movenext(items, &more) == LIB3MF_OK && more;) {
+        ++itemCount;
+    }
+    EXPECT_EQ(itemCount, 1);
+
+    NMR::PLib3MFModelResourceIterator* meshes = nullptr;
+    ASSERT_EQ(NMR::lib3mf_model_getmeshobjects(model, &meshes), LIB3MF_OK);
+    std::vector<NMR::MODELMESHVERTEX> vertices;
+    std::vector<NMR::MODELMESHTRIANGLE> triangles;
+    int meshCount = 0;
+    for (BOOL more = false; NMR::lib3mf_resourceiterator_movenext(meshes, &more) == LIB3MF_OK && more;) {
+        ++meshCount;
+        NMR::PLib3MFModelResource* mesh = nullptr;
+        ASSERT_EQ(NMR::lib3mf_resourceiterator_getcurrent(meshes, &mesh), LIB3MF_OK);
+        DWORD vertexCount = 0, triangleCount = 0;
+        NMR::lib3mf_meshobject_getvertexcount(mesh, &vertexCount);
+        NMR::lib3mf_meshobject_gettrianglecount(mesh, &triangleCount);
+        vertices.resize(vertexCount);
+        triangles.resize(triangleCount);
+        NMR::lib3mf_meshobject_getvertices(mesh, vertices.data(), vertexCount, nullptr);
+        NMR::lib3mf_meshobject_gettriangleindices(mesh, triangles.data(), triangleCount, nullptr);
+        NMR::lib3mf_release(mesh);
+    }
+    EXPECT_EQ(meshCount, 1);
+    NMR::lib3mf_release(meshes);
+    NMR::lib3mf_release(items);
+    NMR::lib3mf_release(reader);
+    NMR::lib3mf_release(model);
+
+    ASSERT_FALSE(triangles.empty());
+    std::map<std::pair<DWORD, DWORD>, int> runs;
+    float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+    for (const NMR::MODELMESHTRIANGLE& triangle : triangles) {
+        for (int corner = 0; corner < 3; ++corner) {
+            ++runs[{triangle.m_nIndices[corner], triangle.m_nIndices[(corner + 1) % 3]}];
+            const float z = vertices[triangle.m_nIndices[corner]].m_fPosition[2];
+            lowest = std::min(lowest, z);
+            highest = std::max(highest, z);
+        }
+    }
+    for (const auto& [edge, count] : runs) {
+        ASSERT_EQ(count, 1) << edge.first << "-" << edge.second;
+        ASSERT_EQ(runs.count({edge.second, edge.first}), 1u) << edge.first << "-" << edge.second;
+    }
+    EXPECT_NEAR(lowest, 0.0, 100.0 * kFloorTolerance);
+    EXPECT_NEAR(highest, 100.0, 100.0 * kHeightTolerance);
+}
+
+// A spout set off the body (a record only a file can hold) makes no solid: the message names the
+// spout, and an existing file stays as it was.
+TEST(SolidExport, SpoutOffTheBodyIsNamedAndNothingIsWritten)
+{
+    TemporaryFolder folder;
+    const fs::path path = folder.path / "Teapot.stl";
+    writeContents(path, "before");
+    const std::vector<Vertex> patchPoints = patchPointsOf({"SpoutOff", [](TeapotProperties& r) { r.spoutOffset = 3.0f; }});
+    try {
+        SolidExporter::exportTo(patchPoints, *ExportFormat::forPath("x.stl"), 100.0, path.string());
+        ADD_FAILURE() << "a solid was made";
+    } catch (const ExportCancelled&) {
+        ADD_FAILURE() << "reported as cancelled";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("the spout does not reach the body"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readText(path), "before");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1);
+}
+
+} // namespace
