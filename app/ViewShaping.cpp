@@ -80,6 +80,13 @@ bool ViewShaping::hover(const ViewCamera& camera, double x, double y)
     return changed;
 }
 
+bool ViewShaping::leave()
+{
+    const bool changed = hovered.has_value();
+    hovered.reset();
+    return changed;
+}
+
 bool ViewShaping::press(const ViewCamera& camera, double x, double y)
 {
     pressed.reset();

@@ -34,6 +34,8 @@ public:
 
     // The cursor moved with no button held: true when another row (or none) is under it now.
     bool hover(const ViewCamera& camera, double x, double y);
+    // The cursor left the view: no row is under it. True when one was.
+    bool leave();
     // A left press: true when it took a handle, so that the view does not turn. A press away from
     // every handle clears the selection.
     bool press(const ViewCamera& camera, double x, double y);

@@ -190,6 +190,7 @@ void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode, bool lig
         // The mouse's movement since the last frame, applied once however many events brought it.
         renderer.buffers->moveView(std::exchange(pendingView, ViewInput{}));
         renderer.buffers->updateTransforms(elapsedSeconds, directionCode);
+        followCursor();
         if (renderer.commands->renderFrame(lighterMesh)) {
             lighterShown = lighterMesh;
         } else {
@@ -265,11 +266,14 @@ void WxCustomCanvas::OnResize(wxSizeEvent&)
 void WxCustomCanvas::bindViewInput()
 {
     Bind(wxEVT_LEFT_DOWN, &WxCustomCanvas::OnLeftDown, this);
+    // A second press soon after the first comes as a double click: it is a press all the same.
+    Bind(wxEVT_LEFT_DCLICK, &WxCustomCanvas::OnLeftDown, this);
     Bind(wxEVT_MOTION, &WxCustomCanvas::OnMouseMove, this);
     Bind(wxEVT_LEFT_UP, &WxCustomCanvas::OnLeftUp, this);
     Bind(wxEVT_MOUSEWHEEL, &WxCustomCanvas::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &WxCustomCanvas::OnKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &WxCustomCanvas::OnCaptureLost, this);
+    Bind(wxEVT_LEAVE_WINDOW, &WxCustomCanvas::OnLeaveWindow, this);
 }
 
 void WxCustomCanvas::resetView()
@@ -349,6 +353,18 @@ void WxCustomCanvas::showShapingNow()
     }
 }
 
+void WxCustomCanvas::followCursor()
+{
+    // The handles moved under a resting cursor (a rebuild, undo, a turning view): what it is over may have changed.
+    if (!shaping || !cursorAt || shaping->holding() || dragging) {
+        return;
+    }
+    const std::optional<ViewCamera> view = camera();
+    if (view && shaping->hover(*view, cursorAt->x, cursorAt->y)) {
+        showShapingNow();
+    }
+}
+
 void WxCustomCanvas::releaseCapture()
 {
     if (HasCapture()) {
@@ -380,6 +396,7 @@ void WxCustomCanvas::OnMouseMove(wxMouseEvent& event)
     if (shaping && (shaping->holding() || !event.LeftIsDown())) {
         const std::optional<ViewCamera> view = camera();
         const wxRealPoint at = cursorPixel(event.GetPosition());
+        cursorAt = at;
         if (view && shaping->holding()) {
             shaping->drag(*view, at.x, at.y);
             showShaping();
@@ -414,6 +431,16 @@ void WxCustomCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
     // As Escape: another window took the pointer in the middle of the drag.
     if (shaping && shaping->holding()) {
         shaping->cancel();
+        showShaping();
+    }
+}
+
+void WxCustomCanvas::OnLeaveWindow(wxMouseEvent& event)
+{
+    event.Skip();
+    cursorAt.reset();
+    // A drag goes on outside the view; a hover ends there.
+    if (shaping && !shaping->holding() && shaping->leave()) {
         showShaping();
     }
 }

@@ -115,6 +115,7 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
 
     // The view's camera as the next frame draws it, over the drawable size; none without an area.
     std::optional<ViewCamera> camera() const;
@@ -126,8 +127,12 @@ private:
     void showShapingNow();
     // The points of the mesh just built: the handles move with them.
     void showShapedPoints();
+    // The row under the cursor again, for the handles as this frame draws them.
+    void followCursor();
     void releaseCapture();
     DesignEditor* editor = nullptr;
+    // Where the cursor last rested over the view, in drawable pixels; none once it has left.
+    std::optional<wxRealPoint> cursorAt;
 
     // Set by a key press, cleared once Control is read as up.
     bool keysMayBeHeld = false;

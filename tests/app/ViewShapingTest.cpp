@@ -125,6 +125,14 @@ TEST_F(ViewShapingTest, HoverNamesTheRowAsItsSliderOrWhatSetsIt)
     EXPECT_TRUE(shaping.hover(camera, 5.0, 5.0));
     EXPECT_EQ(shaping.statusText(), "");
     EXPECT_TRUE(shaping.overlay().highlightedCurves.empty());
+
+    // The cursor leaves the view from over a row: nothing stays lit or named.
+    const ScreenPoint at = seen(TeapotPart::Body, kBodyPart1);
+    shaping.hover(camera, at.x, at.y);
+    EXPECT_TRUE(shaping.leave());
+    EXPECT_EQ(shaping.statusText(), "");
+    EXPECT_TRUE(shaping.overlay().highlightedCurves.empty());
+    EXPECT_FALSE(shaping.leave());
 }
 
 TEST_F(ViewShapingTest, ADragIsOneStepEscapeMakesNoneAClickSelects)
@@ -163,7 +171,8 @@ TEST_F(ViewShapingTest, ADragIsOneStepEscapeMakesNoneAClickSelects)
     shaping.drag(camera, grab.x + 1.0, grab.y);
     shaping.release();
     EXPECT_EQ(DesignFile::format(record), original);
-    const PanelLayout::Row& slider = *PanelLayout::of(record).find(BodyRow, kBodyPart1);
+    const PanelLayout layout = PanelLayout::of(record);
+    const PanelLayout::Row& slider = *layout.find(BodyRow, kBodyPart1);
     EXPECT_TRUE(shaping.page(1));
     EXPECT_EQ(SliderUnits::position(width(kBodyPart1), BodyRow), slider.position + slider.pageSize);
     EXPECT_TRUE(shaping.page(-2));
