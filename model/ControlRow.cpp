@@ -1,39 +1,13 @@
 #include "model/ControlRow.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "model/ConstructionSequence.h"
 #include "model/ContinuityEnforcement.h"
 #include "model/PatchTables.h"
 
 namespace {
-
-// Rows sized by the widths of one ring before the next ring's: rows 0, 1 and 2, its row 3 being the
-// next ring's row 0. The last ring keeps its row 3 for the part's last width.
-constexpr int kRowsPerRing = 3;
-
-struct PartRings {
-    int firstPatch;
-    int ringCount;
-    int patchesPerRing;
-    RowShape shape;
-};
-
-PartRings ringsOf(TeapotPart part)
-{
-    switch (part) {
-    case TeapotPart::Body:
-        return {static_cast<int>(kBodyFirstPatch), 3, kRingPatchCount, RowShape::Ring};
-    case TeapotPart::Handle:
-        return {static_cast<int>(kHandleFirstPatch), 2, kTubePatchCount, RowShape::Tube};
-    case TeapotPart::Spout:
-        return {static_cast<int>(kSpoutFirstPatch), 2, kTubePatchCount, RowShape::Tube};
-    case TeapotPart::Lid:
-        break;
-    }
-    return {static_cast<int>(kLidFirstPatch), 2, kRingPatchCount, RowShape::Ring};
-}
 
 std::size_t entry(int patch, int row, int column)
 {
@@ -45,19 +19,16 @@ std::size_t entry(int patch, int row, int column)
 
 ControlRow ControlRow::of(TeapotPart part, int index)
 {
-    const PartRings rings = ringsOf(part);
-    const int rowCount = rings.ringCount * kRowsPerRing + 1;
-    if (index < 0 || index >= rowCount) {
-        throw std::out_of_range("no control row " + std::to_string(index) + " in part " +
-                                std::to_string(static_cast<int>(part)));
+    const RowShape shape = part == TeapotPart::Body || part == TeapotPart::Lid ? RowShape::Ring : RowShape::Tube;
+    const int patchCount = shape == RowShape::Ring ? kRingPatchCount : kTubePatchCount;
+    // Where the top-down construction writes the row: a shared row is addressed in the lower ring.
+    for (const RowStep& step : constructionSequence(part, ConstructionMode::TopDown)) {
+        if (step.delta == index) {
+            return {part, index, step.patch, step.row, patchCount, shape};
+        }
     }
-    const int ring = std::min(index / kRowsPerRing, rings.ringCount - 1);
-    return {part,
-            index,
-            rings.firstPatch + ring * rings.patchesPerRing,
-            index - ring * kRowsPerRing,
-            rings.patchesPerRing,
-            rings.shape};
+    throw std::out_of_range("no control row " + std::to_string(index) + " in part " +
+                            std::to_string(static_cast<int>(part)));
 }
 
 std::vector<std::size_t> ControlRow::pointEntries() const
