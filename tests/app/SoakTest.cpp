@@ -1,6 +1,8 @@
 #include "app/NewTeapotDialog.h"
+#include "app/RecoveryCommands.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "render/VulkanCommands.h"
 #include "tests/support/DialogCloser.h"
 #include "tests/support/LiveVulkanObjects.h"
 #include "tests/support/ShellHarness.h"
@@ -33,10 +35,21 @@ constexpr int kSliderSteps = 40;
 constexpr std::size_t kBodyPart2 = 11;
 constexpr int kPatienceMilliseconds = 20000;
 constexpr int kPollMilliseconds = 20;
-// Resident memory may wander a little with the allocator; a leak grows round after round.
-constexpr double kFlatTolerance = 0.03;
+// What the program holds on the heap barely moves from round to round; a leak grows it round after round.
+constexpr double kHeapTolerance = 0.005;
+// Resident memory also counts the heap's free pages, which the allocator keeps or gives back as
+// the timing of the driver's frames falls (3.7 % apart on a busy machine): only a gross leak
+// outside the heap shows there.
+constexpr double kResidentTolerance = 0.10;
 
-// Resident memory once the allocator has handed its free pages back: what the process still uses.
+// Bytes the program holds from the C library's heap, in kilobytes: free pages kept are not counted.
+long heapInUseKilobytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+}
+
+// Resident memory once the allocator has handed back what free pages it can.
 long residentKilobytes()
 {
     malloc_trim(0);
@@ -47,6 +60,15 @@ long residentKilobytes()
         }
     }
     return 0;
+}
+
+// No round after the second holds more than `tolerance` above it: the first warms every cache and
+// pool, and a cache may let go later, but a leak only grows.
+void expectFlat(const std::vector<long>& kilobytes, double tolerance, const std::string& what)
+{
+    const long most = *std::max_element(kilobytes.begin() + 1, kilobytes.end());
+    EXPECT_LE(static_cast<double>(most), static_cast<double>(kilobytes[1]) * (1.0 + tolerance))
+        << what << " kB per round: " << testing::PrintToString(kilobytes);
 }
 
 class Soak : public testing::Test {
@@ -124,12 +146,21 @@ protected:
         ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, kPatienceMilliseconds));
     }
 
+    // Measured once the last frame has left the device and the recovery copy is on disk: a busy
+    // machine would otherwise catch a frame's or a copy's memory in flight.
+    void settle()
+    {
+        shell.renderer.commands->waitForFrames();
+        ASSERT_TRUE(shell.runUntil([&] { return !shell.frame().recovery->writePending(); }, kPatienceMilliseconds));
+    }
+
     ShellHarness shell;
     std::vector<std::string> boxes;
 };
 
 TEST_F(Soak, RepeatedWorkStaysCleanAndFlat)
 {
+    std::vector<long> heap;
     std::vector<long> resident;
     std::vector<std::map<std::string, std::ptrdiff_t>> live;
     for (int round = 0; round < kRounds; ++round) {
@@ -141,6 +172,8 @@ TEST_F(Soak, RepeatedWorkStaysCleanAndFlat)
         if (HasFatalFailure()) {
             return;
         }
+        settle();
+        heap.push_back(heapInUseKilobytes());
         resident.push_back(residentKilobytes());
         live.push_back(liveVulkanObjects());
     }
@@ -148,17 +181,16 @@ TEST_F(Soak, RepeatedWorkStaysCleanAndFlat)
     for (std::size_t round = 1; round < live.size(); ++round) {
         EXPECT_EQ(live[round], live[0]) << "round " << round + 1;
     }
-    // From the second round on, after the first round has warmed every cache and pool.
-    const auto [least, most] = std::minmax_element(resident.begin() + 1, resident.end());
-    EXPECT_LE(static_cast<double>(*most), static_cast<double>(*least) * (1.0 + kFlatTolerance))
-        << "resident kB per round: " << testing::PrintToString(resident);
+    expectFlat(heap, kHeapTolerance, "heap in use");
+    expectFlat(resident, kResidentTolerance, "resident");
 
     // Forced, as File, Quit closes once the question about the unsaved rounds is answered.
     shell.frame().Close(true);
     shell.runUntil([] { return false; }, kPatienceMilliseconds);
     EXPECT_TRUE(shell.loopLeftByProgram) << "closing the window did not end the main loop";
     EXPECT_FALSE(shell.fatalError);
-    std::cout << "resident kB per round: " << testing::PrintToString(resident) << std::endl;
+    std::cout << "heap in use kB per round: " << testing::PrintToString(heap) << "\nresident kB per round: "
+              << testing::PrintToString(resident) << std::endl;
 }
 
 } // namespace
