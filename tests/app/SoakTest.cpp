@@ -26,7 +26,7 @@
 // stay silent (the test main fails the test on any message).
 namespace {
 
-constexpr int kRounds = 6;
+constexpr int kRounds = 8;
 constexpr int kResizes = 8;
 constexpr int kSmallestWidth = 300;
 constexpr int kSmallestHeight = 120;
@@ -62,12 +62,16 @@ long residentKilobytes()
     return 0;
 }
 
-// No round after the second holds more than `tolerance` above it: the first warms every cache and
-// pool, and a cache may let go later, but a leak only grows.
+// A leak grows round after round; a frame, a copy or a cache may hold memory at one round's
+// measuring and have let go of it by the next. So the least of the later half of the rounds may
+// not stand more than `tolerance` above the least of the earlier half, the first round left out
+// as it warms every cache and pool.
 void expectFlat(const std::vector<long>& kilobytes, double tolerance, const std::string& what)
 {
-    const long most = *std::max_element(kilobytes.begin() + 1, kilobytes.end());
-    EXPECT_LE(static_cast<double>(most), static_cast<double>(kilobytes[1]) * (1.0 + tolerance))
+    const auto later = kilobytes.begin() + static_cast<std::ptrdiff_t>(kilobytes.size() / 2);
+    const long earlier = *std::min_element(kilobytes.begin() + 1, later);
+    const long least = *std::min_element(later, kilobytes.end());
+    EXPECT_LE(static_cast<double>(least), static_cast<double>(earlier) * (1.0 + tolerance))
         << what << " kB per round: " << testing::PrintToString(kilobytes);
 }
 
