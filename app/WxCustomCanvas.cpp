@@ -393,10 +393,11 @@ void WxCustomCanvas::OnLeftDown(wxMouseEvent& event)
 
 void WxCustomCanvas::OnMouseMove(wxMouseEvent& event)
 {
+    // Followed through a turning drag too, so that the hover after it starts where the cursor is.
+    const wxRealPoint at = cursorPixel(event.GetPosition());
+    cursorAt = at;
     if (shaping && (shaping->holding() || !event.LeftIsDown())) {
         const std::optional<ViewCamera> view = camera();
-        const wxRealPoint at = cursorPixel(event.GetPosition());
-        cursorAt = at;
         if (view && shaping->holding()) {
             shaping->drag(*view, at.x, at.y);
             showShaping();
