@@ -10,21 +10,6 @@ Point3d widen(const Point3& p)
     return {p[0], p[1], p[2]};
 }
 
-Point3d minus(const Point3d& a, const Point3d& b)
-{
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-double dot(const Point3d& a, const Point3d& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double length(const Point3d& v)
-{
-    return std::sqrt(dot(v, v));
-}
-
 // Where the ray meets the plane through `point` with unit normal `normal`; nothing when it runs
 // nearly parallel to the plane or meets it behind its origin.
 std::optional<Point3d> meet(const ViewRay& ray, const Point3d& point, const Point3d& normal)
@@ -33,12 +18,11 @@ std::optional<Point3d> meet(const ViewRay& ray, const Point3d& point, const Poin
     if (std::abs(along) < RowDrag::kNearlyParallel) {
         return std::nullopt;
     }
-    const double t = dot(minus(point, ray.origin), normal) / along;
+    const double t = dot(subtract(point, ray.origin), normal) / along;
     if (t < 0.0) {
         return std::nullopt;
     }
-    return Point3d{ray.origin[0] + t * ray.direction[0], ray.origin[1] + t * ray.direction[1],
-                   ray.origin[2] + t * ray.direction[2]};
+    return add(ray.origin, scale(ray.direction, t));
 }
 
 // The width scaled by how far the meeting point lies from the centre, against the grabbed point.
@@ -67,7 +51,7 @@ std::optional<double> tubeWidth(const RowGrab& grab, const ViewRay& ray)
     const Point3d grabbed = widen(grab.grabbed);
     // Of the planes along the width, the one whose normal is nearest the line of sight.
     const double along = dot(ray.direction, across);
-    Point3d normal = minus(ray.direction, {along * across[0], along * across[1], along * across[2]});
+    Point3d normal = subtract(ray.direction, scale(across, along));
     const double normalLength = length(normal);
     if (normalLength < RowDrag::kNearlyParallel) {
         return std::nullopt;
@@ -79,8 +63,8 @@ std::optional<double> tubeWidth(const RowGrab& grab, const ViewRay& ray)
     if (!reached) {
         return std::nullopt;
     }
-    return scaledWidth(grab.width, std::abs(dot(minus(grabbed, centre), across)),
-                       std::abs(dot(minus(*reached, centre), across)));
+    return scaledWidth(grab.width, std::abs(dot(subtract(grabbed, centre), across)),
+                       std::abs(dot(subtract(*reached, centre), across)));
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 
 #include "model/Matrix4.h"
 #include "model/PatchPoints.h"
+#include "model/Vector3d.h"
 
 #include <array>
 #include <optional>
 
-using Point3d = std::array<double, 3>;
+using Point3d = Vector3d;
 
 // Where a model point shows in the view: pixels from the view's top left corner, and its depth as
 // its distance in front of the eye along the line of sight.

@@ -37,14 +37,6 @@ BasisAt basisAt(double u)
 
 double gridParameter(uint32_t k) { return static_cast<double>(k) / static_cast<double>(kGridSize - 1); }
 
-Vector3d add(const Vector3d& a, const Vector3d& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vector3d subtract(const Vector3d& a, const Vector3d& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vector3d scale(const Vector3d& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-double dot(const Vector3d& a, const Vector3d& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vector3d cross(const Vector3d& a, const Vector3d& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 
 Vector3d weightedSum(const std::array<double, kOrder>& weights, const Vector3dArray& points)
 {

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/Vector3d.h"
 #include "model/Vertex.h"
-
-using Vector3d = std::array<double, 3>;
 
 // The differential geometry of the surface at one sample, in double precision from the patch's
 // control points. Derivatives are taken along the grid row parameter s (the patch's row index)
