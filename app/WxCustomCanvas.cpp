@@ -49,6 +49,7 @@ WxCustomCanvas::WxCustomCanvas(wxWindow* parent, const wxPoint& position, const 
     Bind(wxEVT_SIZE, &WxCustomCanvas::OnResize, this);
     Bind(wxEVT_IDLE, &WxCustomCanvas::OnIdle, this);
     bindViewInput();
+    takeEveryMotion();
 
     lastFrameTime = clockNow();
     requestFrame();
@@ -274,6 +275,17 @@ void WxCustomCanvas::bindViewInput()
     Bind(wxEVT_KEY_DOWN, &WxCustomCanvas::OnKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &WxCustomCanvas::OnCaptureLost, this);
     Bind(wxEVT_LEAVE_WINDOW, &WxCustomCanvas::OnLeaveWindow, this);
+}
+
+void WxCustomCanvas::takeEveryMotion()
+{
+    // wxWidgets asks for motion hints, and with them GDK drops a motion older than its last query of
+    // the pointer: a move made while the window is first mapped was lost, and the hover with it.
+    // GDK already folds the motions of a frame into one.
+    gtk_widget_realize(m_wxwindow);
+    GdkWindow* window = gtk_widget_get_window(m_wxwindow);
+    const auto events = static_cast<GdkEventMask>(gdk_window_get_events(window) & ~GDK_POINTER_MOTION_HINT_MASK);
+    gdk_window_set_events(window, events);
 }
 
 void WxCustomCanvas::resetView()

@@ -109,6 +109,7 @@ private:
     FrameAction step();
 
     void bindViewInput();
+    void takeEveryMotion();
     void OnLeftDown(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

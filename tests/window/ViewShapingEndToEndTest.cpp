@@ -39,12 +39,12 @@ constexpr float kDraggedWidth = 4.2f;
 // A body ring's point on the side that faces the start view's eye, where neither handle nor spout sits.
 constexpr std::size_t kFacing = 3;
 
-class ViewShapingEndToEnd : public testing::Test {
+// The shell started and its main window asked for; the suites below differ in how far they let it get.
+class ViewShapingOnScreen : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(shell.start());
-        ASSERT_TRUE(shell.runUntilShown());
         frame = &shell.frame();
         canvas = &shell.canvas();
     }
@@ -95,6 +95,31 @@ protected:
     WxCustomFrame* frame = nullptr;
     WxCustomCanvas* canvas = nullptr;
 };
+
+// The main window on the screen before the first step.
+class ViewShapingEndToEnd : public ViewShapingOnScreen {
+protected:
+    void SetUp() override
+    {
+        ViewShapingOnScreen::SetUp();
+        if (!HasFatalFailure()) {
+            ASSERT_TRUE(shell.runUntilShown());
+        }
+    }
+};
+
+// The first step is taken before the program has run its loop once.
+using ViewShapingFirstShown = ViewShapingOnScreen;
+
+// Under load the X server had mapped the window and moved the pointer over a handle before the program
+// read a single event of either. GDK then dropped the move, as it does with motion hints for a motion
+// older than its last query of the pointer, and the hover never came. The same order, without load.
+TEST_F(ViewShapingFirstShown, AMoveMadeBeforeTheProgramSawItsWindowMappedReachesTheHover)
+{
+    gdk_display_sync(gdk_display_get_default());
+    xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)));
+    EXPECT_TRUE(until([&] { return status() == "Body Part 1: 3.500000"; })) << status();
+}
 
 TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
 {
