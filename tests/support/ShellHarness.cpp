@@ -18,12 +18,29 @@
 #include <chrono>
 #include <cstdlib>
 
+// X11 comes last: its macros (None, Bool...) would clash with the other headers.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace {
 
 constexpr int kPollMilliseconds = 5;
 constexpr int kHidePatienceMilliseconds = 10000;
 constexpr int kDrawingPatienceMilliseconds = 20000;
 constexpr int kShownPatienceMilliseconds = 20000;
+
+// Whether the X server shows the widget's window, asked of the server: the toolkit counts a window
+// as shown once it has asked for the map, and under load the server may map it much later.
+bool viewableOnTheServer(GtkWidget* widget)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window == nullptr) {
+        return false;
+    }
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
 
 } // namespace
 
@@ -90,11 +107,11 @@ bool ShellHarness::runUntilShown()
 {
     return runUntil(
         [&] {
-            // Withdrawn until the X server has mapped the window.
-            GdkWindow* window = gtk_widget_get_window(frame().GetHandle());
+            // The drawing panel on the screen, and the events its mapping brought (the pointer's
+            // entering, the first exposure) handled: a pointer moved before then races them.
             const VkExtent2D drawable = canvas().drawableExtent();
             const VkExtent2D extent = renderer.swapchain->swapChainExtent;
-            return window != nullptr && (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0 &&
+            return viewableOnTheServer(canvas().GetHandle()) && !gdk_events_pending() &&
                    extent.width == drawable.width && extent.height == drawable.height;
         },
         kShownPatienceMilliseconds);

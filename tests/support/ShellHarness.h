@@ -31,8 +31,9 @@ public:
     bool runUntil(const std::function<bool()>& done, int timeoutMilliseconds);
     void runFor(int milliseconds);
 
-    // Runs the loop until the main window is on the screen and the swapchain has the drawing panel's
-    // size: the start-up layout has reached the renderer. Returns whether it did in time.
+    // Runs the loop until the X server shows the drawing panel, the toolkit has handled the events
+    // that brought, and the swapchain has the panel's size: the start-up layout has reached the
+    // renderer. Returns whether it did in time.
     bool runUntilShown();
 
     // Whether the last run ended because the program left its main loop.
