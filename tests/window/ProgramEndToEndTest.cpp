@@ -15,6 +15,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@ namespace {
 struct WindowLayout {
     wxRect drawing;
     wxRect heightRow; // the "Height" slider with its label
+    wxRect heightLabel;
     wxPoint heightSliderLow; // a fifth along the "Height" slider: away from its value and its ends
 };
 
@@ -42,11 +44,36 @@ WindowLayout layoutOfTheMainWindow(ShellHarness& shell)
     WxCustomFrame& frame = shell.frame();
     const auto relative = [&](const wxWindow* window) { return shell.placeInMainWindow(*window); };
     const wxSlider* height = frame.controlPanel->sliders.front();
-    const WindowLayout layout {
-        relative(frame.canvas).Deflate(4), relative(height).Union(relative(frame.controlPanel->sliderLabels.front().label)),
+    const wxRect label = relative(frame.controlPanel->sliderLabels.front().label);
+    const WindowLayout layout {relative(frame.canvas).Deflate(4), relative(height).Union(label), label,
         relative(height).GetPosition() + wxPoint(height->GetSize().x / 5, height->GetSize().y / 2)};
     shell.hideFromTheDesktop(frame);
     return layout;
+}
+
+// The smallest rectangle holding every pixel in which two pictures of a `width` pixels wide area differ;
+// empty when none does, the whole picture when they are not of one size.
+wxRect changedArea(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int width)
+{
+    constexpr std::size_t kChannels = 3;
+    const auto pixels = static_cast<int>(before.size() / kChannels);
+    if (before.size() != after.size() || width <= 0) {
+        return {0, 0, width, width > 0 ? pixels / width : 0};
+    }
+    wxRect changed;
+    for (int i = 0; i < pixels; ++i) {
+        const auto at = static_cast<std::size_t>(i) * kChannels;
+        if (!std::equal(before.begin() + at, before.begin() + at + kChannels, after.begin() + at)) {
+            changed.Union(wxRect(i % width, i / width, 1, 1));
+        }
+    }
+    return changed;
+}
+
+std::string describe(const wxRect& area)
+{
+    return std::to_string(area.width) + "x" + std::to_string(area.height) + " at " + std::to_string(area.x) + "," +
+        std::to_string(area.y);
 }
 
 // The recovery copies in the state folder: their names, and the text of the first one, if any.
@@ -78,7 +105,8 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
 
     bool reshaped = false;
     bool turned = false;
-    bool sliderStayed = false;
+    std::vector<uint8_t> rowBefore;
+    std::vector<uint8_t> rowAfter;
     bool copyKept = false;
     const std::string state = makeTemporaryDirectory();
     ProgramRun program;
@@ -97,7 +125,7 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
 
         // The clicked slider keeps the focus: Control with an arrow turns the view and leaves it be.
         const std::vector<uint8_t> lowTeapot = Desktop::steadyGrab(drawing);
-        const std::vector<uint8_t> rowBefore = Desktop::steadyGrab(heightRow);
+        rowBefore = Desktop::steadyGrab(heightRow);
         // Held until the drawing has turned, however long a busy machine takes to show it, and
         // repeated meanwhile as for a person: no repeat of the arrow may reach the slider either.
         EXPECT_TRUE(Desktop::keyRepeat(true));
@@ -105,7 +133,7 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
         turned = Desktop::eventually([&] { return Desktop::grab(drawing) != lowTeapot; });
         runCommand("xdotool keyup Right keyup ctrl");
         Desktop::keyRepeat(false);
-        sliderStayed = Desktop::steadyGrab(heightRow) == rowBefore;
+        rowAfter = Desktop::steadyGrab(heightRow);
 
         // The unsaved edit has its recovery copy until Close without Saving ends the program.
         copyKept = Desktop::eventually([&] { return !recoveryCopy(state + "/kettlewright").empty(); });
@@ -115,7 +143,11 @@ TEST(ProgramEndToEnd, SliderReshapesControlArrowTurnsTheViewAndFileExitEndsWithC
 
     EXPECT_TRUE(reshaped) << "the drawing did not follow the slider";
     EXPECT_TRUE(turned) << "Control and Right did not turn the view";
-    EXPECT_TRUE(sliderStayed) << "Control and Right moved the focused slider";
+    // Where the row changed tells a moved value (the label's text) from a changed look of the slider.
+    const wxRect changed = changedArea(rowBefore, rowAfter, layout.heightRow.width);
+    const wxRect labelInRow(layout.heightLabel.GetPosition() - layout.heightRow.GetPosition(), layout.heightLabel.GetSize());
+    EXPECT_TRUE(changed.IsEmpty()) << "Control and Right moved the focused slider: the row changed in " << describe(changed)
+                                   << "; its label lies in " << describe(labelInRow);
     EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
     EXPECT_TRUE(copyKept) << "no recovery copy followed the edit";
     EXPECT_EQ(recoveryFiles(state + "/kettlewright"), std::vector<std::string> {})
