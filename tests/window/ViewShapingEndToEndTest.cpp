@@ -116,6 +116,7 @@ using ViewShapingFirstShown = ViewShapingOnScreen;
 // older than its last query of the pointer, and the hover never came. The same order, without load.
 TEST_F(ViewShapingFirstShown, AMoveMadeBeforeTheProgramSawItsWindowMappedReachesTheHover)
 {
+    // The server has mapped the window; the program has read none of the events that brought.
     gdk_display_sync(gdk_display_get_default());
     xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)));
     EXPECT_TRUE(until([&] { return status() == "Body Part 1: 3.500000"; })) << status();
