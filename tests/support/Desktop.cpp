@@ -22,8 +22,7 @@ constexpr const char* kMenuWindowTypes[] = {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
 
 bool isMenuWindow(Display* display, Window window)
 {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) {
+    if (!Desktop::viewable(display, window)) {
         return false;
     }
     Atom type = 0;
@@ -93,6 +92,12 @@ wxPoint Desktop::windowOrigin(const std::string& window)
         }
     }
     return origin;
+}
+
+bool Desktop::viewable(Display* display, unsigned long window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 bool Desktop::menuOpen()

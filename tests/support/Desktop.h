@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Xlib's own declaration of its display, so that this header need not bring in Xlib's macros.
+typedef struct _XDisplay Display;
+
 // The X display seen from outside, as a person sees and drives it: windows found by title with
 // xdotool, and screen pixels.
 class Desktop {
@@ -29,6 +32,9 @@ public:
     // Turns the X server's key repeat on or off; the test servers start without it. True when the
     // server was reached.
     static bool keyRepeat(bool on);
+
+    // Whether the X server shows the window: mapped, and every window it lies in mapped too.
+    static bool viewable(Display* display, unsigned long window);
 
     // Whether a menu of the menu bar (or a context menu) is on screen.
     static bool menuOpen();

@@ -19,7 +19,6 @@
 #include <cstdlib>
 
 // X11 comes last: its macros (None, Bool...) would clash with the other headers.
-#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
 namespace {
@@ -34,12 +33,7 @@ constexpr int kShownPatienceMilliseconds = 20000;
 bool viewableOnTheServer(GtkWidget* widget)
 {
     GdkWindow* window = gtk_widget_get_window(widget);
-    if (window == nullptr) {
-        return false;
-    }
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) != 0 &&
-           attributes.map_state == IsViewable;
+    return window != nullptr && Desktop::viewable(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window));
 }
 
 } // namespace
