@@ -95,7 +95,7 @@ void ExportCommands::exportImageTo(const wxString& path)
     // and a still frame of the full mesh, rebuilt first if the design changed since the last one.
     FrameCapture& capture = *renderer.capture;
     capture.request();
-    drawing.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    drawing.drawFrame(0.0f, TurnDirection::NoTurn, false);
     if (!capture.ready()) {
         capture.cancel();
         throw std::runtime_error("the view could not be drawn");

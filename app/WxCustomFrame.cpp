@@ -107,7 +107,7 @@ void WxCustomFrame::bindMenus()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { exportCommands->exportImage(); }, kExportImageId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { editor->undo(); }, wxID_UNDO);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { editor->redo(); }, wxID_REDO);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas->resetView(); }, kResetViewId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas->controller->resetView(); }, kResetViewId);
     Bind(wxEVT_MENU, &WxCustomFrame::OnReport, this, kReportId);
     Bind(wxEVT_CLOSE_WINDOW, &WxCustomFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &WxCustomFrame::OnCharHook, this);
@@ -128,8 +128,8 @@ void WxCustomFrame::listenToTheDesign()
     editor->onValueChanged([this](SliderKind kind, int32_t row) { controlPanel->showValue(kind, row); });
     editor->onRowsChanged([this] { rebuildControls(); });
     // The view's handles are the panel's rows.
-    editor->onRowsChanged([this] { canvas->showRows(); });
-    canvas->shapeWith(*editor);
+    editor->onRowsChanged([this] { canvas->controller->showRows(); });
+    canvas->controller->shapeWith(*editor);
 }
 
 void WxCustomFrame::buildControls()
@@ -240,7 +240,7 @@ void WxCustomFrame::showEditState()
 
 void WxCustomFrame::OnCharHook(wxKeyEvent& event)
 {
-    canvas->noteKeyPress();
+    canvas->controller->noteKeyPress();
     const int key = event.GetKeyCode();
     const bool arrow = key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN;
     // Control with an arrow turns the view, read from the live key state by the drawing panel;

@@ -224,7 +224,7 @@ void BM_EditToFrame(benchmark::State& state)
         const Clock::time_point handOver = Clock::now();
         harness.frame().recovery->keepCopy();
         handOverSeconds += secondsSince(handOver);
-        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+        canvas.drawFrame(0.0f, TurnDirection::NoTurn, false);
         harness.renderer.commands->waitForFrames();
     }
     canvas.loopHeld = false;
@@ -252,18 +252,16 @@ void BM_DragToFrame(benchmark::State& state)
     const QuietConsole quiet;
     renderer.surfaceMode = state.range(0) == 0 ? SurfaceMode::Lit : SurfaceMode::Zebra;
     canvas.loopHeld = true;
-    canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    canvas.drawFrame(0.0f, TurnDirection::NoTurn, false);
     renderer.commands->waitForFrames();
 
     const VkExtent2D extent = renderer.swapchain->swapChainExtent;
-    const VulkanBuffers& buffers = *renderer.buffers;
-    const UniformBlock view = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
-    const ViewCamera camera(view.model, view.view, view.proj, extent.width, extent.height);
+    const ViewCamera camera = renderer.buffers->camera().viewCamera(extent.width, extent.height);
     // "Body Part 1", on the side that faces the eye, pulled out and back by a tenth.
     const Point3 grabbed = renderer.patchPoints[ControlRow::of(TeapotPart::Body, 4).pointEntries().at(3)].pos;
     const auto at = [&](float factor) { return *camera.project({grabbed[0] * factor, grabbed[1] * factor, grabbed[2]}); };
     const ScreenPoint targets[] = {at(1.1f), at(0.95f)};
-    ViewShaping& shaping = *canvas.shaping;
+    ViewShaping& shaping = *canvas.controller->shaping;
     const ScreenPoint start = at(1.0f);
     if (!shaping.press(camera, start.x, start.y)) {
         state.SkipWithError("no handle under the cursor");
@@ -274,12 +272,12 @@ void BM_DragToFrame(benchmark::State& state)
         const ScreenPoint& to = targets[step++ % 2];
         benchmark::DoNotOptimize(RowPicker::pick(shaping.handles(), camera, to.x, to.y));
         shaping.drag(camera, to.x, to.y);
-        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, true);
+        canvas.drawFrame(0.0f, TurnDirection::NoTurn, true);
         renderer.commands->waitForFrames();
     }
     shaping.cancel();
     renderer.surfaceMode = SurfaceMode::Lit;
-    canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+    canvas.drawFrame(0.0f, TurnDirection::NoTurn, false);
     renderer.commands->waitForFrames();
     canvas.loopHeld = false;
 }
@@ -294,7 +292,7 @@ void BM_OneFrame(benchmark::State& state)
     const bool lighter = state.range(0) != 0;
     canvas.loopHeld = true;
     for (auto _ : state) {
-        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, lighter);
+        canvas.drawFrame(0.0f, TurnDirection::NoTurn, lighter);
         harness.renderer.commands->waitForFrames();
     }
     canvas.loopHeld = false;

@@ -2,11 +2,11 @@
 // the start view of an 800 x 600 drawing: what each movement of the mouse over the view costs.
 #include <benchmark/benchmark.h>
 
+#include "edit/OrbitCamera.h"
 #include "edit/RowPicker.h"
 #include "edit/ViewCamera.h"
 #include "model/ControlRow.h"
 #include "model/TeapotMeshGenerator.h"
-#include "render/VulkanBuffers.h"
 
 #include <vector>
 
@@ -34,8 +34,7 @@ std::vector<RowHandle> everyRowsHandles()
 void BM_PickHandle(benchmark::State& state)
 {
     const std::vector<RowHandle> handles = everyRowsHandles();
-    const UniformBlock view = VulkanBuffers::transformsFor(0.0f, 0.0f, {kWidth, kHeight});
-    const ViewCamera camera(view.model, view.view, view.proj, kWidth, kHeight);
+    const ViewCamera camera = OrbitCamera().viewCamera(kWidth, kHeight);
     // Over a handle of the rim: the search goes through every handle and finds some within reach.
     const ScreenPoint rim = *camera.project(handles.front().position);
     for (auto _ : state) {

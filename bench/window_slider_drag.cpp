@@ -48,7 +48,7 @@ void BM_Frames(benchmark::State& state, int eventsPerFrame)
             ShellHarness::moveSlider(slider, low + (step++ * 7919) % (span + 1));
         }
         const bool marked = canvas.shapeChanged.load();
-        canvas.drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+        canvas.drawFrame(0.0f, TurnDirection::NoTurn, false);
         if (marked && !canvas.shapeChanged.load()) {
             ++rebuilds;
         }

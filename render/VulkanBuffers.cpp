@@ -9,110 +9,8 @@
 #include "render/VulkanSwapchain.h"
 #include "render/VulkanTexture.h"
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
-
-namespace {
-
-enum Direction : int { kLeft = 0, kRight = 1, kUp = 2, kDown = 3, kNone = 4 };
-
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kStandUpright = -1.5707964f; // -90 degrees about x: the model's z-up data stands in y-up space
-constexpr float kFullTurn = 360.0f;
-constexpr float kFieldOfView = 0.7853982f;
-constexpr float kNear = 0.1f;
-constexpr float kFar = 100.0f;
-constexpr std::array<float, 3> kEye{10.0f, 10.0f, 10.0f};
-constexpr std::array<float, 3> kCentre{0.0f, 0.0f, 0.0f};
-constexpr std::array<float, 3> kViewUp{0.0f, 1.0f, 0.0f};
-
-using Vector3 = std::array<float, 3>;
-
-Vector3 subtract(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-
-float dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-Vector3 cross(const Vector3& a, const Vector3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-Vector3 normalise(const Vector3& v)
-{
-    const float length = std::sqrt(dot(v, v));
-    return {v[0] / length, v[1] / length, v[2] / length};
-}
-
-Matrix4 identity()
-{
-    Matrix4 m{};
-    for (int i = 0; i < 4; ++i) {
-        m[i][i] = 1.0f;
-    }
-    return m;
-}
-
-Matrix4 multiply(const Matrix4& a, const Matrix4& b)
-{
-    Matrix4 product{};
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a[k][r] * b[c][k];
-            }
-            product[c][r] = sum;
-        }
-    }
-    return product;
-}
-
-// Right-handed rotation by the angle (radians) about the unit axis.
-Matrix4 rotation(float angle, const Vector3& axis)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const float k = 1.0f - c;
-    const float x = axis[0], y = axis[1], z = axis[2];
-    Matrix4 m = identity();
-    m[0] = {k * x * x + c, k * x * y + s * z, k * x * z - s * y, 0.0f};
-    m[1] = {k * x * y - s * z, k * y * y + c, k * y * z + s * x, 0.0f};
-    m[2] = {k * x * z + s * y, k * y * z - s * x, k * z * z + c, 0.0f};
-    return m;
-}
-
-Matrix4 lookAt(const Vector3& eye, const Vector3& centre, const Vector3& up)
-{
-    const Vector3 f = normalise(subtract(centre, eye));
-    const Vector3 s = normalise(cross(f, up));
-    const Vector3 u = cross(s, f);
-    Matrix4 m = identity();
-    for (int i = 0; i < 3; ++i) {
-        m[i][0] = s[i];
-        m[i][1] = u[i];
-        m[i][2] = -f[i];
-    }
-    m[3][0] = -dot(s, eye);
-    m[3][1] = -dot(u, eye);
-    m[3][2] = dot(f, eye);
-    return m;
-}
-
-// Right-handed perspective with depth from 0 to 1 and Vulkan's downward clip-space y.
-Matrix4 perspective(float fieldOfView, float aspect, float near, float far)
-{
-    const float h = std::tan(fieldOfView / 2.0f);
-    Matrix4 m{};
-    m[0][0] = 1.0f / (aspect * h);
-    m[1][1] = -(1.0f / h);
-    m[2][2] = far / (near - far);
-    m[2][3] = -1.0f;
-    m[3][2] = -(far * near) / (far - near);
-    return m;
-}
-
-} // namespace
 
 VulkanBuffers::VulkanBuffers(Renderer* renderer) : renderer(renderer) {}
 
@@ -332,66 +230,42 @@ void VulkanBuffers::createDescriptorSets()
     }
 }
 
-float VulkanBuffers::turnAngle(float angle, float step)
+OrbitCamera VulkanBuffers::camera() const
 {
-    // Kept in float so that steps below a degree add up; wrapped into (-360, 360).
-    return std::fmod(angle + step, kFullTurn);
+    OrbitCamera camera;
+    camera.rotationY = rotationY;
+    camera.rotationZ = rotationZ;
+    camera.eyeScale = eyeScale;
+    return camera;
 }
 
-void VulkanBuffers::turnView(float& rotationY, float& rotationZ, float step, int directionCode, bool rotateEnabled)
+void VulkanBuffers::holdCamera(const OrbitCamera& camera)
 {
-    switch (directionCode) {
-    case kLeft:
-        rotationY = turnAngle(rotationY, -step);
-        break;
-    case kRight:
-        rotationY = turnAngle(rotationY, step);
-        break;
-    case kUp:
-        rotationZ = turnAngle(rotationZ, step);
-        break;
-    case kDown:
-        rotationZ = turnAngle(rotationZ, -step);
-        break;
-    default:
-        rotationY = turnAngle(rotationY, rotateEnabled ? step : 0.0f);
-        break;
-    }
-}
-
-UniformBlock VulkanBuffers::transformsFor(float rotationY, float rotationZ, VkExtent2D extent, float eyeScale)
-{
-    UniformBlock block;
-    block.model = multiply(multiply(rotation(rotationY * kDegreesToRadians, {0.0f, 1.0f, 0.0f}),
-                                    rotation(rotationZ * kDegreesToRadians, {0.0f, 0.0f, 1.0f})),
-                           rotation(kStandUpright, {1.0f, 0.0f, 0.0f}));
-    const Vector3 eye{kEye[0] * eyeScale, kEye[1] * eyeScale, kEye[2] * eyeScale};
-    block.view = lookAt(eye, kCentre, kViewUp);
-    const float aspect = static_cast<float>(extent.width) / static_cast<float>(extent.height);
-    block.proj = perspective(kFieldOfView, aspect, kNear, kFar);
-    return block;
+    rotationY = camera.rotationY;
+    rotationZ = camera.rotationZ;
+    eyeScale = camera.eyeScale;
 }
 
 void VulkanBuffers::moveView(const ViewInput& input)
 {
-    if (input.reset) {
-        rotationY = 0.0f;
-        rotationZ = 0.0f;
-        eyeScale = ViewMotion::kStartEyeScale;
-    }
-    // Sideways like Control with Left and Right, up and down like Control with Up and Down.
-    rotationY = turnAngle(rotationY, ViewMotion::dragDegrees(input.dragX));
-    rotationZ = turnAngle(rotationZ, -ViewMotion::dragDegrees(input.dragY));
-    eyeScale = ViewMotion::eyeScaleAfter(eyeScale, input.wheelNotches);
+    OrbitCamera moved = camera();
+    moved.move(input);
+    holdCamera(moved);
 }
 
 void VulkanBuffers::updateTransforms(float elapsedSeconds, int directionCode)
 {
     const bool rotateEnabled = renderer->panel != nullptr && renderer->panel->rotateEnabled();
-    turnView(rotationY, rotationZ, kTurnRate * elapsedSeconds, directionCode, rotateEnabled);
+    OrbitCamera turned = camera();
+    turned.turn(OrbitCamera::kTurnRate * elapsedSeconds, static_cast<TurnDirection>(directionCode), rotateEnabled);
+    holdCamera(turned);
 }
 
 void VulkanBuffers::writeTransforms(UniformBlock& block) const
 {
-    block = transformsFor(rotationY, rotationZ, renderer->swapchain->swapChainExtent, eyeScale);
+    const VkExtent2D extent = renderer->swapchain->swapChainExtent;
+    const ViewMatrices matrices = camera().matrices(extent.width, extent.height);
+    block.model = matrices.model;
+    block.view = matrices.view;
+    block.proj = matrices.proj;
 }

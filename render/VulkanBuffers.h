@@ -1,10 +1,10 @@
 #pragma once
 
+#include "edit/OrbitCamera.h"
 #include "model/Vertex.h"
 #include "render/ShadingVertex.h"
 #include "render/UniformBlock.h"
 #include "render/VulkanHandle.h"
-#include "render/ViewMotion.h"
 
 #include <array>
 
@@ -15,9 +15,6 @@ class Renderer;
 // texture to the shaders.
 class VulkanBuffers {
 public:
-    // Degrees per second the view turns while a turn is asked for.
-    static constexpr float kTurnRate = 90.0f;
-
     explicit VulkanBuffers(Renderer* renderer);
 
     void createDescriptorSetLayout();
@@ -47,11 +44,8 @@ public:
     void copyBuffer(VkBuffer source, VkBuffer destination, VkDeviceSize size, VkPipelineStageFlags readerStage,
                     VkAccessFlags readerAccess) const;
 
-    // The turning rule and the matrices, on plain values.
-    static float turnAngle(float angle, float step);
-    static void turnView(float& rotationY, float& rotationZ, float step, int directionCode, bool rotateEnabled);
-    static UniformBlock transformsFor(float rotationY, float rotationZ, VkExtent2D extent,
-                                      float eyeScale = ViewMotion::kStartEyeScale);
+    // The camera of the angles and the eye below, which drawing and picking share.
+    OrbitCamera camera() const;
 
     float rotationY = 0.0f;
     float rotationZ = 0.0f;
@@ -76,6 +70,8 @@ public:
     VulkanHandle<VkDescriptorPool> descriptorPool;
 
 private:
+    // The angles and the eye of the camera as it turned or moved.
+    void holdCamera(const OrbitCamera& camera);
     template <typename Element>
     void uploadList(const std::vector<Element>& list, VkBufferUsageFlags usage, VkAccessFlags readerAccess,
                     VulkanHandle<VkBuffer>& buffer, VulkanHandle<VkDeviceMemory>& memory);

@@ -1,5 +1,5 @@
 #include "app/WxCustomCanvas.h"
-#include "render/VulkanBuffers.h"
+#include "edit/OrbitCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(CanvasRules, DirectionCodes)
         {{true, false, false, true, true}, 1},  // Right wins over Left
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WxCustomCanvas::directionCode(c.keys), c.code)
+        EXPECT_EQ(static_cast<int>(ViewController::turnDirection(c.keys)), c.code)
             << c.keys.control << c.keys.up << c.keys.down << c.keys.right << c.keys.left;
     }
 }
@@ -39,16 +39,14 @@ TEST(CanvasRules, TurnRateHoldsAtEveryFrameTime)
                                      int64_t{100000000}}) {
         const int64_t frames = kSecond / frameNanos;
         int64_t lastFrame = start;
-        float rotationY = 0.0f;
-        float rotationZ = 0.0f;
+        OrbitCamera camera;
         for (int64_t frame = 1; frame <= frames; ++frame) {
             const float seconds = WxCustomCanvas::frameSeconds(lastFrame, start + frame * frameNanos);
-            VulkanBuffers::turnView(rotationY, rotationZ, VulkanBuffers::kTurnRate * seconds, WxCustomCanvas::kNoTurn,
-                                    true);
+            camera.turn(OrbitCamera::kTurnRate * seconds, TurnDirection::NoTurn, true);
         }
         const double elapsed = static_cast<double>(frames * frameNanos) / kSecond;
-        EXPECT_NEAR(rotationY, 90.0 * elapsed, 0.02) << frameNanos << " ns frames";
-        EXPECT_EQ(rotationZ, 0.0f);
+        EXPECT_NEAR(camera.rotationY, 90.0 * elapsed, 0.02) << frameNanos << " ns frames";
+        EXPECT_EQ(camera.rotationZ, 0.0f);
         EXPECT_EQ(lastFrame, start + frames * frameNanos);
     }
 }

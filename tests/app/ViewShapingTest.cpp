@@ -1,11 +1,11 @@
 #include "app/ViewShaping.h"
 
 #include "edit/DesignEditor.h"
+#include "edit/OrbitCamera.h"
 #include "edit/SliderUnits.h"
 #include "model/DesignDocument.h"
 #include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
-#include "render/VulkanBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,7 @@ protected:
 
     static ViewCamera startCamera()
     {
-        const UniformBlock view = VulkanBuffers::transformsFor(0.0f, 0.0f, {kWidth, kHeight});
-        return ViewCamera(view.model, view.view, view.proj, kWidth, kHeight);
+        return OrbitCamera().viewCamera(kWidth, kHeight);
     }
 
     float width(int row) const { return record.bodyDeltas[row].load(); }

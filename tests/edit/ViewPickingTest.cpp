@@ -1,9 +1,9 @@
+#include "edit/OrbitCamera.h"
 #include "edit/RowDrag.h"
 #include "edit/RowPicker.h"
 #include "edit/ViewCamera.h"
 #include "model/ControlRow.h"
 #include "model/TeapotMeshGenerator.h"
-#include "render/VulkanBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,11 @@ constexpr View kFarTurnedView{-45.0f, 0.0f, 2.0f};
 
 ViewCamera cameraOf(const View& view)
 {
-    const UniformBlock block =
-        VulkanBuffers::transformsFor(view.rotationY, view.rotationZ, {kWidth, kHeight}, view.eyeScale);
-    return ViewCamera(block.model, block.view, block.proj, kWidth, kHeight);
+    OrbitCamera camera;
+    camera.rotationY = view.rotationY;
+    camera.rotationZ = view.rotationZ;
+    camera.eyeScale = view.eyeScale;
+    return camera.viewCamera(kWidth, kHeight);
 }
 
 // The default teapot's control points, 16 per patch.

@@ -98,7 +98,7 @@ protected:
     {
         FrameCapture& capture = *shell.renderer.capture;
         capture.request();
-        frame->canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, true);
+        frame->canvas->drawFrame(0.0f, TurnDirection::NoTurn, true);
         EXPECT_TRUE(capture.ready());
         const FrameImage image = capture.take();
         Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
@@ -126,9 +126,8 @@ protected:
     double agreementWithSigns(const Picture& map, Curvature which, const std::vector<bool>& teapot)
     {
         Renderer& renderer = shell.renderer;
-        const VulkanBuffers& buffers = *renderer.buffers;
-        const UniformBlock block = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ,
-                                                                renderer.swapchain->swapChainExtent, buffers.eyeScale);
+        const VkExtent2D extent = renderer.swapchain->swapChainExtent;
+        const ViewMatrices block = renderer.buffers->camera().matrices(extent.width, extent.height);
         const double end = renderer.surfaceAnalysis().scaleEnd(which);
         int checked = 0;
         int agreed = 0;

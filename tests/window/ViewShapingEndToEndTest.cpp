@@ -52,10 +52,7 @@ protected:
     ViewCamera camera() const
     {
         const VkExtent2D extent = shell.renderer.swapchain->swapChainExtent;
-        const VulkanBuffers& buffers = *shell.renderer.buffers;
-        const UniformBlock block =
-            VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
-        return ViewCamera(block.model, block.view, block.proj, extent.width, extent.height);
+        return shell.renderer.buffers->camera().viewCamera(extent.width, extent.height);
     }
 
     // The screen pixel where a model point shows.
@@ -139,14 +136,14 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     };
     // Each motion is waited for: the drag follows the cursor as it goes.
     xdotool("mousedown 1");
-    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    ASSERT_TRUE(until([&] { return canvas->controller->shaping->holding(); }));
     xdotool("mousemove " + outward(1.1f));
     EXPECT_TRUE(until([&] { return bodyWidth(kBodyPart1) > kBodyPart1Width; }));
     xdotool("mousemove " + outward(reach));
     EXPECT_TRUE(until([&] { return std::abs(bodyWidth(kBodyPart1) - kDraggedWidth) < 0.01f * kDraggedWidth; }))
         << bodyWidth(kBodyPart1);
     xdotool("mouseup 1");
-    ASSERT_TRUE(until([&] { return !canvas->shaping->holding() && settled(); }));
+    ASSERT_TRUE(until([&] { return !canvas->controller->shaping->holding() && settled(); }));
     const float dragged = bodyWidth(kBodyPart1);
     EXPECT_NEAR(dragged, kDraggedWidth, 0.01f * kDraggedWidth);
     // The slider and the status bar show it.
@@ -177,11 +174,11 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     xdotool("mousemove " + onScreen(grabbed));
     EXPECT_TRUE(until([&] { return status() == "Body Part 1: 3.500000"; })) << status();
     xdotool("mousedown 1");
-    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    ASSERT_TRUE(until([&] { return canvas->controller->shaping->holding(); }));
     xdotool("mousemove " + outward(1.1f));
     EXPECT_TRUE(until([&] { return bodyWidth(kBodyPart1) > kBodyPart1Width; }));
     keys("Escape");
-    EXPECT_TRUE(until([&] { return !canvas->shaping->holding() && design() == original; }));
+    EXPECT_TRUE(until([&] { return !canvas->controller->shaping->holding() && design() == original; }));
     xdotool("mouseup 1");
     until([&] { return settled(); });
     EXPECT_EQ(design(), original);
@@ -190,9 +187,9 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
 
     // A click selects the row; Page Up moves it by its slider's page, one step.
     xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)) + " mousedown 1");
-    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    ASSERT_TRUE(until([&] { return canvas->controller->shaping->holding(); }));
     xdotool("mouseup 1");
-    ASSERT_TRUE(until([&] { return !canvas->shaping->holding(); }));
+    ASSERT_TRUE(until([&] { return !canvas->controller->shaping->holding(); }));
     EXPECT_EQ(design(), original);
     const int32_t before = SliderUnits::position(bodyWidth(kBodyPart1), BodyRow);
     const int32_t page = PanelLayout::of(frame->editor->design()).find(BodyRow, kBodyPart1)->pageSize;
@@ -218,10 +215,10 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     const wxPoint corner = canvas->ClientToScreen(wxPoint(20, 20));
     const std::string cornerPixel = std::to_string(corner.x) + " " + std::to_string(corner.y);
     xdotool("mousedown 1");
-    ASSERT_TRUE(until([&] { return canvas->shaping->holding(); }));
+    ASSERT_TRUE(until([&] { return canvas->controller->shaping->holding(); }));
     xdotool("mousemove " + onScreen({derived[0] * 1.2f, derived[1] * 1.2f, derived[2]}));
     xdotool("mouseup 1");
-    EXPECT_TRUE(until([&] { return !canvas->shaping->holding(); }));
+    EXPECT_TRUE(until([&] { return !canvas->controller->shaping->holding(); }));
     xdotool("mousemove " + cornerPixel);
     EXPECT_TRUE(until([&] { return status().empty() && settled(); }));
     EXPECT_EQ(design(), derivedDesign);

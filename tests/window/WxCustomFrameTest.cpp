@@ -490,7 +490,7 @@ TEST_F(MainWindowTest, DisplayTogglesMarkTheShapeAndRotateOnlyTurnsTheView)
     // One real frame; it rebuilds the geometry when it finds the shape marked, and clears the mark.
     const auto frameTick = [&] {
         const bool marked = frame->canvas->shapeChanged.load();
-        frame->canvas->drawFrame(0.0f, WxCustomCanvas::kNoTurn, false);
+        frame->canvas->drawFrame(0.0f, TurnDirection::NoTurn, false);
         if (marked && !frame->canvas->shapeChanged.load()) {
             ++rebuilds;
         }

@@ -1,12 +1,10 @@
-#include "render/VulkanBuffers.h"
+#include "edit/OrbitCamera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr int kLeft = 0, kRight = 1, kUp = 2, kDown = 3, kNone = 4;
 
 std::array<float, 4> apply(const Matrix4& m, const std::array<float, 4>& v)
 {
@@ -26,6 +24,14 @@ void expectNear(const std::array<float, 4>& actual, const std::array<float, 4>& 
     }
 }
 
+OrbitCamera cameraAt(float rotationY, float rotationZ)
+{
+    OrbitCamera camera;
+    camera.rotationY = rotationY;
+    camera.rotationZ = rotationZ;
+    return camera;
+}
+
 // The view turns at 90 degrees per second whatever the frame time, also below a degree per frame.
 TEST(TurnRule, NinetyDegreesPerSecondAtEveryFrameTime)
 {
@@ -38,20 +44,21 @@ TEST(TurnRule, NinetyDegreesPerSecondAtEveryFrameTime)
         const float seconds = static_cast<float>(c.milliseconds) / 1000.0f;
         const float expected = 90.0f * seconds * static_cast<float>(c.frames);
         struct Direction {
-            int code;
+            TurnDirection direction;
             float sign;
             bool turnsY;
         };
-        for (const Direction& d : {Direction{kRight, 1.0f, true}, Direction{kLeft, -1.0f, true},
-                                   Direction{kUp, 1.0f, false}, Direction{kDown, -1.0f, false}}) {
-            float y = 0.0f;
-            float z = 0.0f;
+        for (const Direction& d :
+             {Direction{TurnDirection::Right, 1.0f, true}, Direction{TurnDirection::Left, -1.0f, true},
+              Direction{TurnDirection::Up, 1.0f, false}, Direction{TurnDirection::Down, -1.0f, false}}) {
+            OrbitCamera camera;
             for (int frame = 0; frame < c.frames; ++frame) {
-                VulkanBuffers::turnView(y, z, VulkanBuffers::kTurnRate * seconds, d.code, false);
+                camera.turn(OrbitCamera::kTurnRate * seconds, d.direction, false);
             }
-            const float turned = d.turnsY ? y : z;
-            const float untouched = d.turnsY ? z : y;
-            EXPECT_NEAR(turned, d.sign * expected, 0.05f) << c.milliseconds << " ms, code " << d.code;
+            const float turned = d.turnsY ? camera.rotationY : camera.rotationZ;
+            const float untouched = d.turnsY ? camera.rotationZ : camera.rotationY;
+            EXPECT_NEAR(turned, d.sign * expected, 0.05f)
+                << c.milliseconds << " ms, code " << static_cast<int>(d.direction);
             EXPECT_EQ(untouched, 0.0f);
         }
     }
@@ -67,40 +74,40 @@ TEST(TurnRule, AnglesWrapIntoAnOpenFullTurn)
         {10.0f, -20.0f, -10.0f}, {0.0f, 1.44f, 1.44f},     {-10.0f, 20.0f, 10.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(VulkanBuffers::turnAngle(c.angle, c.step), c.expected, 1e-4f) << c.angle << " + " << c.step;
+        EXPECT_NEAR(OrbitCamera::turnAngle(c.angle, c.step), c.expected, 1e-4f) << c.angle << " + " << c.step;
     }
 }
 
 TEST(TurnRule, NoKeyTurnsOnlyWhenRotateIsOn)
 {
-    float y = 12.5f;
-    float z = 3.0f;
-    VulkanBuffers::turnView(y, z, 1.44f, kNone, false);
-    EXPECT_EQ(y, 12.5f);
-    VulkanBuffers::turnView(y, z, 1.44f, kNone, true);
-    EXPECT_FLOAT_EQ(y, 13.94f);
-    EXPECT_EQ(z, 3.0f);
+    OrbitCamera camera;
+    camera.rotationY = 12.5f;
+    camera.rotationZ = 3.0f;
+    camera.turn(1.44f, TurnDirection::NoTurn, false);
+    EXPECT_EQ(camera.rotationY, 12.5f);
+    camera.turn(1.44f, TurnDirection::NoTurn, true);
+    EXPECT_FLOAT_EQ(camera.rotationY, 13.94f);
+    EXPECT_EQ(camera.rotationZ, 3.0f);
 }
 
 TEST(Transforms, ModelStandsTheZUpDataUprightThenTurns)
 {
-    const VkExtent2D extent{800, 600};
-    const UniformBlock still = VulkanBuffers::transformsFor(0.0f, 0.0f, extent);
+    const ViewMatrices still = cameraAt(0.0f, 0.0f).matrices(800, 600);
     expectNear(apply(still.model, {0, 0, 1, 0}), {0, 1, 0, 0}); // model up is view up
     expectNear(apply(still.model, {0, 1, 0, 0}), {0, 0, -1, 0});
     expectNear(apply(still.model, {1, 0, 0, 0}), {1, 0, 0, 0});
 
-    const UniformBlock turnedY = VulkanBuffers::transformsFor(90.0f, 0.0f, extent);
+    const ViewMatrices turnedY = cameraAt(90.0f, 0.0f).matrices(800, 600);
     expectNear(apply(turnedY.model, {1, 0, 0, 0}), {0, 0, -1, 0});
     expectNear(apply(turnedY.model, {0, 0, 1, 0}), {0, 1, 0, 0}); // spinning keeps up up
 
-    const UniformBlock turnedZ = VulkanBuffers::transformsFor(0.0f, 90.0f, extent);
+    const ViewMatrices turnedZ = cameraAt(0.0f, 90.0f).matrices(800, 600);
     expectNear(apply(turnedZ.model, {0, 0, 1, 0}), {-1, 0, 0, 0}); // tilting about z
 }
 
 TEST(Transforms, ViewLooksFromTheEyeAtTheOrigin)
 {
-    const UniformBlock block = VulkanBuffers::transformsFor(0.0f, 0.0f, {800, 600});
+    const ViewMatrices block = OrbitCamera().matrices(800, 600);
     expectNear(apply(block.view, {10, 10, 10, 1}), {0, 0, 0, 1}, 1e-4f);
     expectNear(apply(block.view, {0, 0, 0, 1}), {0, 0, -std::sqrt(300.0f), 1}, 1e-4f);
     expectNear(apply(block.view, {0, 1, 0, 0}), {0, std::sqrt(2.0f / 3.0f), std::sqrt(1.0f / 3.0f), 0}, 1e-5f);
@@ -108,7 +115,7 @@ TEST(Transforms, ViewLooksFromTheEyeAtTheOrigin)
 
 TEST(Transforms, ProjectionFollowsTheExtentsAspect)
 {
-    const UniformBlock wide = VulkanBuffers::transformsFor(0.0f, 0.0f, {1000, 500});
+    const ViewMatrices wide = OrbitCamera().matrices(1000, 500);
     const Matrix4& p = wide.proj;
     EXPECT_NEAR(std::fabs(p[0][0]), std::fabs(p[1][1]) / 2.0f, 1e-6f);
     EXPECT_LT(p[1][1], 0.0f); // clip-space y points down

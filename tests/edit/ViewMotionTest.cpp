@@ -1,6 +1,6 @@
+#include "edit/OrbitCamera.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
-#include "render/VulkanBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,13 @@
 
 namespace {
 
-constexpr VkExtent2D kView{800, 560};
+constexpr uint32_t kViewWidth = 800;
+constexpr uint32_t kViewHeight = 560;
 constexpr float kNear = 0.1f;
 constexpr float kFar = 100.0f;
 
 // Clip coordinates of a model point under the block's matrices.
-std::array<float, 4> toClip(const UniformBlock& block, const std::array<float, 3>& p)
+std::array<float, 4> toClip(const ViewMatrices& block, const std::array<float, 3>& p)
 {
     std::array<float, 4> v{p[0], p[1], p[2], 1.0f};
     for (const Matrix4* m : {&block.model, &block.view, &block.proj}) {
@@ -44,11 +45,11 @@ TEST(ViewMotion, DragTurnsHalfADegreePerPixelAsControlAndTheArrowsDo)
         {0, -10, 0.0f, 5.0f}, {3, -3, 1.5f, 1.5f},    {800, 0, 40.0f, 0.0f}, // 400 degrees: once round and 40 more
     };
     for (const Case& c : cases) {
-        VulkanBuffers buffers(nullptr);
-        buffers.moveView({c.dragX, c.dragY, 0.0f, false});
-        EXPECT_FLOAT_EQ(buffers.rotationY, c.rotationY) << c.dragX << ", " << c.dragY;
-        EXPECT_FLOAT_EQ(buffers.rotationZ, c.rotationZ) << c.dragX << ", " << c.dragY;
-        EXPECT_EQ(buffers.eyeScale, 1.0f);
+        OrbitCamera camera;
+        camera.move({c.dragX, c.dragY, 0.0f, false});
+        EXPECT_FLOAT_EQ(camera.rotationY, c.rotationY) << c.dragX << ", " << c.dragY;
+        EXPECT_FLOAT_EQ(camera.rotationZ, c.rotationZ) << c.dragX << ", " << c.dragY;
+        EXPECT_EQ(camera.eyeScale, 1.0f);
     }
 }
 
@@ -106,10 +107,13 @@ TEST(ViewMotion, ZoomLimitsKeepTheWholeTeapotInFrontAndInSight)
         shared->copyFrom(defaults);
 
         for (const auto& turn : turns) {
-            const UniformBlock nearest =
-                VulkanBuffers::transformsFor(turn[0], turn[1], kView, ViewMotion::kNearestEyeScale);
-            const UniformBlock farthest =
-                VulkanBuffers::transformsFor(turn[0], turn[1], kView, ViewMotion::kFarthestEyeScale);
+            OrbitCamera camera;
+            camera.rotationY = turn[0];
+            camera.rotationZ = turn[1];
+            camera.eyeScale = ViewMotion::kNearestEyeScale;
+            const ViewMatrices nearest = camera.matrices(kViewWidth, kViewHeight);
+            camera.eyeScale = ViewMotion::kFarthestEyeScale;
+            const ViewMatrices farthest = camera.matrices(kViewWidth, kViewHeight);
             float closest = kFar;
             float farthestDepth = 0.0f;
             float top = -1.0f;
@@ -133,24 +137,22 @@ TEST(ViewMotion, ZoomLimitsKeepTheWholeTeapotInFrontAndInSight)
 
 TEST(ViewMotion, ResetGivesTheStartTransformsBitForBit)
 {
-    VulkanBuffers buffers(nullptr);
-    const auto block = [&] {
-        return VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, kView, buffers.eyeScale);
-    };
-    VulkanBuffers::turnView(buffers.rotationY, buffers.rotationZ, 0.0f, 4, false);
-    const UniformBlock start = block();
+    OrbitCamera camera;
+    const auto block = [&] { return camera.matrices(kViewWidth, kViewHeight); };
+    camera.turn(0.0f, TurnDirection::NoTurn, false);
+    const ViewMatrices start = block();
 
-    buffers.moveView({37, -11, 2.5f, false});
-    VulkanBuffers::turnView(buffers.rotationY, buffers.rotationZ, 1.44f, 2, true);
-    buffers.moveView({-5, 3, -7.0f, false});
-    UniformBlock moved = block();
+    camera.move({37, -11, 2.5f, false});
+    camera.turn(1.44f, TurnDirection::Up, true);
+    camera.move({-5, 3, -7.0f, false});
+    ViewMatrices moved = block();
     ASSERT_NE(std::memcmp(&moved, &start, sizeof start), 0);
 
-    buffers.moveView({0, 0, 0.0f, true});
-    VulkanBuffers::turnView(buffers.rotationY, buffers.rotationZ, 0.0f, 4, false);
-    const UniformBlock reset = block();
+    camera.move({0, 0, 0.0f, true});
+    camera.turn(0.0f, TurnDirection::NoTurn, false);
+    const ViewMatrices reset = block();
     EXPECT_EQ(std::memcmp(&reset, &start, sizeof start), 0);
-    EXPECT_EQ(std::memcmp(&buffers.eyeScale, &ViewMotion::kStartEyeScale, sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&camera.eyeScale, &ViewMotion::kStartEyeScale, sizeof(float)), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "render/ViewMotion.h"
+#include "edit/ViewMotion.h"
 
 #include <algorithm>
 #include <cmath>
