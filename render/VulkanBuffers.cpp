@@ -232,11 +232,7 @@ void VulkanBuffers::createDescriptorSets()
 
 OrbitCamera VulkanBuffers::camera() const
 {
-    OrbitCamera camera;
-    camera.rotationY = rotationY;
-    camera.rotationZ = rotationZ;
-    camera.eyeScale = eyeScale;
-    return camera;
+    return {rotationY, rotationZ, eyeScale};
 }
 
 void VulkanBuffers::holdCamera(const OrbitCamera& camera)

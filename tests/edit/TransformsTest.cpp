@@ -24,14 +24,6 @@ void expectNear(const std::array<float, 4>& actual, const std::array<float, 4>& 
     }
 }
 
-OrbitCamera cameraAt(float rotationY, float rotationZ)
-{
-    OrbitCamera camera;
-    camera.rotationY = rotationY;
-    camera.rotationZ = rotationZ;
-    return camera;
-}
-
 // The view turns at 90 degrees per second whatever the frame time, also below a degree per frame.
 TEST(TurnRule, NinetyDegreesPerSecondAtEveryFrameTime)
 {
@@ -80,9 +72,7 @@ TEST(TurnRule, AnglesWrapIntoAnOpenFullTurn)
 
 TEST(TurnRule, NoKeyTurnsOnlyWhenRotateIsOn)
 {
-    OrbitCamera camera;
-    camera.rotationY = 12.5f;
-    camera.rotationZ = 3.0f;
+    OrbitCamera camera{12.5f, 3.0f};
     camera.turn(1.44f, TurnDirection::NoTurn, false);
     EXPECT_EQ(camera.rotationY, 12.5f);
     camera.turn(1.44f, TurnDirection::NoTurn, true);
@@ -92,16 +82,16 @@ TEST(TurnRule, NoKeyTurnsOnlyWhenRotateIsOn)
 
 TEST(Transforms, ModelStandsTheZUpDataUprightThenTurns)
 {
-    const ViewMatrices still = cameraAt(0.0f, 0.0f).matrices(800, 600);
+    const ViewMatrices still = OrbitCamera{0.0f, 0.0f}.matrices(800, 600);
     expectNear(apply(still.model, {0, 0, 1, 0}), {0, 1, 0, 0}); // model up is view up
     expectNear(apply(still.model, {0, 1, 0, 0}), {0, 0, -1, 0});
     expectNear(apply(still.model, {1, 0, 0, 0}), {1, 0, 0, 0});
 
-    const ViewMatrices turnedY = cameraAt(90.0f, 0.0f).matrices(800, 600);
+    const ViewMatrices turnedY = OrbitCamera{90.0f, 0.0f}.matrices(800, 600);
     expectNear(apply(turnedY.model, {1, 0, 0, 0}), {0, 0, -1, 0});
     expectNear(apply(turnedY.model, {0, 0, 1, 0}), {0, 1, 0, 0}); // spinning keeps up up
 
-    const ViewMatrices turnedZ = cameraAt(0.0f, 90.0f).matrices(800, 600);
+    const ViewMatrices turnedZ = OrbitCamera{0.0f, 90.0f}.matrices(800, 600);
     expectNear(apply(turnedZ.model, {0, 0, 1, 0}), {-1, 0, 0, 0}); // tilting about z
 }
 

@@ -107,13 +107,10 @@ TEST(ViewMotion, ZoomLimitsKeepTheWholeTeapotInFrontAndInSight)
         shared->copyFrom(defaults);
 
         for (const auto& turn : turns) {
-            OrbitCamera camera;
-            camera.rotationY = turn[0];
-            camera.rotationZ = turn[1];
-            camera.eyeScale = ViewMotion::kNearestEyeScale;
-            const ViewMatrices nearest = camera.matrices(kViewWidth, kViewHeight);
-            camera.eyeScale = ViewMotion::kFarthestEyeScale;
-            const ViewMatrices farthest = camera.matrices(kViewWidth, kViewHeight);
+            const ViewMatrices nearest =
+                OrbitCamera{turn[0], turn[1], ViewMotion::kNearestEyeScale}.matrices(kViewWidth, kViewHeight);
+            const ViewMatrices farthest =
+                OrbitCamera{turn[0], turn[1], ViewMotion::kFarthestEyeScale}.matrices(kViewWidth, kViewHeight);
             float closest = kFar;
             float farthestDepth = 0.0f;
             float top = -1.0f;

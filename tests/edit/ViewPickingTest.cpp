@@ -28,11 +28,7 @@ constexpr View kFarTurnedView{-45.0f, 0.0f, 2.0f};
 
 ViewCamera cameraOf(const View& view)
 {
-    OrbitCamera camera;
-    camera.rotationY = view.rotationY;
-    camera.rotationZ = view.rotationZ;
-    camera.eyeScale = view.eyeScale;
-    return camera.viewCamera(kWidth, kHeight);
+    return OrbitCamera{view.rotationY, view.rotationZ, view.eyeScale}.viewCamera(kWidth, kHeight);
 }
 
 // The default teapot's control points, 16 per patch.
