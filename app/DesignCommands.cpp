@@ -2,7 +2,7 @@
 
 #include "app/PathText.h"
 #include "app/ReplaceQuestion.h"
-#include "app/ShowableDesign.h"
+#include "edit/ShowableDesign.h"
 #include "edit/DesignEditor.h"
 #include "export/FileReplacer.h"
 #include "model/DesignFile.h"

@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kPanelHeight = 745;
@@ -22,7 +24,6 @@ constexpr int kScrollStep = 5;
 
 // Each part's boxes stack down the scrolled panel.
 constexpr int kPartTops[] = {5, 190, 375, 560};
-constexpr const char* kPartTitles[] = {"Body Properties", "Handle Properties", "Spout Properties", "Lid Properties"};
 constexpr int kPartBoxX = 2;
 constexpr int kPartBoxWidth = 500;
 constexpr int kPartBoxHeight = 180;
@@ -43,21 +44,19 @@ constexpr int kModeX = 25;
 constexpr int kClassX = 270;
 // The body has a third mode, so its buttons sit closer together, as the class buttons do.
 constexpr RadioSpec kBodyModes[] = {
-    {NewTeapotDialog::kTopDownId, "TopDown", kModeX, 57},
-    {NewTeapotDialog::kBottomUpId, "BottomUp", kModeX, 94},
-    {NewTeapotDialog::kCenterId, "Center", kModeX, 131},
+    {NewTeapotDialog::kTopDownId, modeName(ConstructionMode::TopDown), kModeX, 57},
+    {NewTeapotDialog::kBottomUpId, modeName(ConstructionMode::BottomUp), kModeX, 94},
+    {NewTeapotDialog::kCenterId, modeName(ConstructionMode::Center), kModeX, 131},
 };
 constexpr RadioSpec kOtherModes[] = {
-    {NewTeapotDialog::kTopDownId, "TopDown", kModeX, 70},
-    {NewTeapotDialog::kBottomUpId, "BottomUp", kModeX, 120},
+    {NewTeapotDialog::kTopDownId, modeName(ConstructionMode::TopDown), kModeX, 70},
+    {NewTeapotDialog::kBottomUpId, modeName(ConstructionMode::BottomUp), kModeX, 120},
 };
 constexpr RadioSpec kClasses[] = {
     {NewTeapotDialog::kC0Id, "C0", kClassX, 57},
     {NewTeapotDialog::kC1Id, "C1", kClassX, 94},
     {NewTeapotDialog::kC2Id, "C2", kClassX, 131},
 };
-
-constexpr TeapotPart kParts[] = {TeapotPart::Body, TeapotPart::Handle, TeapotPart::Spout, TeapotPart::Lid};
 
 void addGroupBox(wxWindow* parent, const char* label, wxPoint position, wxSize size)
 {
@@ -73,7 +72,7 @@ NewTeapotDialog::NewTeapotDialog()
     panel = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxSize(wxDefaultCoord, kPanelHeight),
                                  wxVSCROLL | wxHSCROLL, "panel");
     auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
-    for (TeapotPart part : kParts) {
+    for (TeapotPart part : kTeapotParts) {
         addPartBoxes(part, kPartTops[partIndex(part)]);
     }
     panel->FitInside();
@@ -91,7 +90,8 @@ NewTeapotDialog::NewTeapotDialog()
 
 void NewTeapotDialog::addPartBoxes(TeapotPart part, int top)
 {
-    addGroupBox(panel, kPartTitles[partIndex(part)], wxPoint(kPartBoxX, top), wxSize(kPartBoxWidth, kPartBoxHeight));
+    const std::string title = std::string(partName(part)) + " Properties";
+    addGroupBox(panel, title.c_str(), wxPoint(kPartBoxX, top), wxSize(kPartBoxWidth, kPartBoxHeight));
     // Each button with wxRB_GROUP opens a group, so every part gets one mode and one class group,
     // each starting at its first button: TopDown and C0, as in a default record.
     const auto addRadios = [&](const auto& specs) {

@@ -1,6 +1,6 @@
 #include "app/RecoveryCopy.h"
 
-#include "app/ShowableDesign.h"
+#include "edit/ShowableDesign.h"
 #include "model/DesignFile.h"
 
 #include <sstream>
@@ -69,7 +69,7 @@ RecoveryCopy RecoveryCopy::parse(const std::string& text, const std::string& nam
     }
     auto design = std::make_shared<TeapotProperties>();
     std::istringstream stream(text);
-    DesignFile::parse(stream, name, *design, DesignFile::Checking::Strict);
-    ShowableDesign::check(*design, name);
+    const DesignFile::FieldLines lines = DesignFile::parse(stream, name, *design);
+    ShowableDesign::check(*design, name, lines);
     return {designPath, std::move(design)};
 }

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/ProcessHeap.h"
-#include "app/ShowableDesign.h"
+#include "edit/ShowableDesign.h"
 #include "app/ValidationLayers.h"
 #include "app/WxCustomApp.h"
 #include "model/DesignFile.h"

@@ -3,7 +3,6 @@
 #include "edit/PanelLayout.h"
 #include "model/DesignDocument.h"
 
-#include <cmath>
 
 DesignEditor::DesignEditor(DesignDocument& document, Deferral later)
     : document(document), record(document.record()), later(std::move(later))
@@ -38,35 +37,9 @@ void DesignEditor::setValue(SliderKind kind, int32_t row, float value)
 
 void DesignEditor::store(SliderKind kind, int32_t row, float value)
 {
-    const auto wholeRow = static_cast<int32_t>(std::lround(value));
-    switch (kind) {
-    case BodyRow:
-    case HandleRow:
-    case SpoutRow:
-    case LidRow:
-        PanelLayout::rowWidth(record, static_cast<TeapotPart>(kind), row).store(value);
-        break;
-    case HeightScale:
-        record.heightScale.store(value);
-        break;
-    case HandleScale:
-        record.handleExtraScale.store(value);
-        break;
-    case SpoutScale:
-        record.spoutExtraScale.store(value);
-        break;
-    case HandleMoveBase:
-        record.handleMoveBase.store(wholeRow);
-        break;
-    case HandleMoveTop:
-        record.handleMoveTop.store(wholeRow);
-        break;
-    case SpoutMove:
-        record.spoutMove.store(wholeRow);
-        if (!fullRange) {
-            savedSpoutMove = wholeRow;
-        }
-        break;
+    PanelLayout::setValue(record, kind, row, value);
+    if (kind == SpoutMove && !fullRange) {
+        savedSpoutMove = record.spoutMove.load();
     }
 }
 
@@ -75,13 +48,14 @@ void DesignEditor::store(SliderKind kind, int32_t row, float value)
 void DesignEditor::coupleSpoutMoveToHeight()
 {
     std::atomic<int32_t>& spoutMove = record.spoutMove;
-    if (record.heightScale.load() < kFullHeightScale) {
+    if (PanelLayout::spoutRowsShortened(record)) {
         if (fullRange) {
             savedSpoutMove = spoutMove.load();
             fullRange = false;
         }
-        if (spoutMove.load() > kShortSpoutMoveRange.last) {
-            spoutMove.store(kShortSpoutMoveRange.last);
+        const int32_t lastRow = PanelLayout::spoutMoveMaximum(record);
+        if (spoutMove.load() > lastRow) {
+            spoutMove.store(lastRow);
             changed(SpoutMove, 0);
         }
     } else if (!fullRange) {
@@ -95,7 +69,7 @@ void DesignEditor::coupleSpoutMoveToHeight()
 void DesignEditor::restartCoupling()
 {
     savedSpoutMove = record.spoutMove.load();
-    fullRange = record.heightScale.load() >= kFullHeightScale;
+    fullRange = !PanelLayout::spoutRowsShortened(record);
 }
 
 void DesignEditor::beginDrag()

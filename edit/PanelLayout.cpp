@@ -2,28 +2,52 @@
 
 #include "edit/SliderUnits.h"
 
-#include <array>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <stdexcept>
 
 namespace {
 
-constexpr int kClassCount = 3;
-constexpr int kModeCount = 3;
-
-struct PartRows {
-    const char* name;
+// The record's field behind each slider kind, for reading and writing alike: a row kind edits a width
+// of its part (rowWidth), a scale its float, an attachment row its integer, kept whole.
+struct SliderField {
     SliderKind kind;
-    int rowCount;
+    std::atomic<float> TeapotProperties::*scale = nullptr;
+    std::atomic<int32_t> TeapotProperties::*attachmentRow = nullptr;
 };
-constexpr std::array<PartRows, kTeapotPartCount> kParts{{
-    {"Body", BodyRow, static_cast<int>(kBodyRowCount)},
-    {"Handle", HandleRow, static_cast<int>(kPartRowCount)},
-    {"Spout", SpoutRow, static_cast<int>(kPartRowCount)},
-    {"Lid", LidRow, static_cast<int>(kPartRowCount)},
-}};
-constexpr TeapotPart kSectionOrder[] = {TeapotPart::Body, TeapotPart::Handle, TeapotPart::Spout, TeapotPart::Lid};
+constexpr SliderField kSliderFields[] = {
+    {BodyRow},
+    {HandleRow},
+    {SpoutRow},
+    {LidRow},
+    {HeightScale, &TeapotProperties::heightScale},
+    {HandleScale, &TeapotProperties::handleExtraScale},
+    {SpoutScale, &TeapotProperties::spoutExtraScale},
+    {HandleMoveBase, nullptr, &TeapotProperties::handleMoveBase},
+    {HandleMoveTop, nullptr, &TeapotProperties::handleMoveTop},
+    {SpoutMove, nullptr, &TeapotProperties::spoutMove},
+};
+
+// The row kinds come first, in part order.
+SliderKind rowKind(TeapotPart part)
+{
+    return static_cast<SliderKind>(partIndex(part));
+}
+TeapotPart partOf(SliderKind rowKind)
+{
+    return static_cast<TeapotPart>(rowKind);
+}
+
+const SliderField& sliderField(SliderKind kind)
+{
+    for (const SliderField& field : kSliderFields) {
+        if (field.kind == kind) {
+            return field;
+        }
+    }
+    throw std::logic_error("no field for slider kind " + std::to_string(kind));
+}
 
 // The rows above the part sections. The spout's "Move" row ends where the height allows.
 struct FixedRow {
@@ -137,16 +161,16 @@ constexpr RangeRule kRangeRules[] = {
     range(TeapotPart::Handle, ContinuityClass::C2, rowMask({7}), below(0.4f), fixed(0.4f)),
 
     range(TeapotPart::Spout, ContinuityClass::C0, rowMask({1}), below(0.2f), fixed(1.28f)),
-    range(TeapotPart::Spout, ContinuityClass::C0, rowMask({7}), fixed(0.005f), above(0.4f)),
+    range(TeapotPart::Spout, ContinuityClass::C0, rowMask({7}), fixed(PanelLayout::kSmallestWidth), above(0.4f)),
     window(TeapotPart::Spout, ContinuityClass::C0, rowMask({2, 3, 4, 5, 6}), 0.4f),
     range(TeapotPart::Spout, ContinuityClass::C1, rowMask({1}), below(0.2f), fixed(1.28f)),
     range(TeapotPart::Spout, ContinuityClass::C1, rowMask({3}), below(0.2f), fixed(1.28f), TopDownOnly),
     range(TeapotPart::Spout, ContinuityClass::C1, rowMask({4}), below(0.2f), fixed(1.28f), BottomUpOnly),
-    range(TeapotPart::Spout, ContinuityClass::C1, rowMask({7}), fixed(0.005f), above(0.4f)),
+    range(TeapotPart::Spout, ContinuityClass::C1, rowMask({7}), fixed(PanelLayout::kSmallestWidth), above(0.4f)),
     window(TeapotPart::Spout, ContinuityClass::C1, kAllRows, 0.4f),
     window(TeapotPart::Spout, ContinuityClass::C2, rowMask({2, 3}), 0.1f, TopDownOnly),
     window(TeapotPart::Spout, ContinuityClass::C2, rowMask({4, 5}), 0.1f, BottomUpOnly),
-    range(TeapotPart::Spout, ContinuityClass::C2, rowMask({7}), fixed(0.005f), above(0.4f)),
+    range(TeapotPart::Spout, ContinuityClass::C2, rowMask({7}), fixed(PanelLayout::kSmallestWidth), above(0.4f)),
     range(TeapotPart::Spout, ContinuityClass::C2, rowMask({1}), below(0.2f), fixed(1.28f)),
     window(TeapotPart::Spout, ContinuityClass::C2, kAllRows, 0.2f),
 
@@ -165,9 +189,6 @@ constexpr RangeRule kRangeRules[] = {
     preset(TeapotPart::Lid, ContinuityClass::C2, rowMask({5}), 0.6f, below(0.4f), fixed(0.75f)),
 };
 
-// A window that would reach zero or below stops just above it, so no row collapses to nothing.
-constexpr float kSmallestLowerBound = 0.005f;
-
 // Modes other than TopDown and Center behave as BottomUp, as the heading names them.
 ConstructionMode shownMode(int32_t mode)
 {
@@ -177,26 +198,13 @@ ConstructionMode shownMode(int32_t mode)
     return ConstructionMode::BottomUp;
 }
 
-// The handle, spout and lid build their rows from the top in Center as in TopDown, so their rows
-// take TopDown's ranges.
-ConstructionMode rangeMode(TeapotPart part, ConstructionMode mode)
-{
-    return part != TeapotPart::Body && mode == ConstructionMode::Center ? ConstructionMode::TopDown : mode;
-}
-
-const char* modeName(ConstructionMode mode)
-{
-    constexpr const char* kNames[kModeCount] = {"TopDown", "Center", "BottomUp"};
-    return kNames[static_cast<int>(mode)];
-}
-
 std::string rowStem(TeapotPart part, int n)
 {
     if (part == TeapotPart::Body) {
         constexpr int kRimRows = 4;
         return n <= kRimRows ? "Rim Part " + std::to_string(n) : "Body Part " + std::to_string(n - kRimRows);
     }
-    return std::string(kParts[partIndex(part)].name) + " Part " + std::to_string(n);
+    return std::string(partName(part)) + " Part " + std::to_string(n);
 }
 
 float boundValue(Bound bound, float width)
@@ -206,7 +214,7 @@ float boundValue(Bound bound, float width)
         return bound.value;
     case BoundKind::BelowWidth: {
         const float lower = width - bound.value;
-        return lower > 0.0f ? lower : kSmallestLowerBound;
+        return lower > 0.0f ? lower : PanelLayout::kSmallestWidth;
     }
     case BoundKind::AboveWidth:
         return width + bound.value;
@@ -282,29 +290,29 @@ std::optional<PanelLayout::Section> PanelLayout::section(const TeapotProperties&
                                                           bool withPresets)
 {
     const int32_t continuityValue = design.continuityClass[partIndex(part)].load();
-    if (continuityValue < 0 || continuityValue >= kClassCount) {
+    if (continuityValue < 0 || continuityValue >= static_cast<int32_t>(kContinuityClassCount)) {
         return std::nullopt;
     }
     const auto continuity = static_cast<ContinuityClass>(continuityValue);
     const ConstructionMode mode = shownMode(design.constructionMode[partIndex(part)].load());
-    const PartRows& rows = kParts[partIndex(part)];
+    const SliderKind kind = rowKind(part);
 
     Section section;
     section.part = part;
-    section.heading = std::string(rows.name) + ": Continuity C" + std::to_string(continuityValue) +
+    section.heading = std::string(partName(part)) + ": Continuity C" + std::to_string(continuityValue) +
         " - Method: " + modeName(mode);
     section.spacerBeforeHeading = part == TeapotPart::Body && continuity != ContinuityClass::C0;
-    for (int n = 1; n <= rows.rowCount; ++n) {
+    for (int n = 1; n <= static_cast<int>(rowCount(part)); ++n) {
         const RowSource source = rowSource(part, continuity, mode, n - 1);
         if (source != RowSource::Delta) {
             section.derivedRows.push_back({rowStem(part, n), n - 1, source});
             continue;
         }
-        const RangeRule& rule = rangeRule(part, continuity, n, rangeMode(part, mode));
+        const RangeRule& rule = rangeRule(part, continuity, n, builtAs(part, mode));
         const float w = rule.presetWidth && withPresets ? rule.width : rowWidth(design, part, n - 1);
-        section.rows.push_back(sliderRow("", rowStem(part, n), rows.kind, n - 1, SliderUnits::position(w, rows.kind),
-                                         SliderUnits::rangeEnd(boundValue(rule.minimum, w), rows.kind),
-                                         SliderUnits::rangeEnd(boundValue(rule.maximum, w), rows.kind)));
+        section.rows.push_back(sliderRow("", rowStem(part, n), kind, n - 1, SliderUnits::position(w, kind),
+                                         SliderUnits::rangeEnd(boundValue(rule.minimum, w), kind),
+                                         SliderUnits::rangeEnd(boundValue(rule.maximum, w), kind)));
     }
     return section;
 }
@@ -312,7 +320,7 @@ std::optional<PanelLayout::Section> PanelLayout::section(const TeapotProperties&
 std::vector<PanelLayout::Preset> PanelLayout::presets(const TeapotProperties& design)
 {
     std::vector<Preset> found;
-    for (TeapotPart part : kSectionOrder) {
+    for (TeapotPart part : kTeapotParts) {
         const std::optional<Section> shown = section(design, part);
         if (!shown) {
             continue;
@@ -320,7 +328,7 @@ std::vector<PanelLayout::Preset> PanelLayout::presets(const TeapotProperties& de
         const auto continuity = static_cast<ContinuityClass>(design.continuityClass[partIndex(part)].load());
         const ConstructionMode mode = shownMode(design.constructionMode[partIndex(part)].load());
         for (const Row& row : shown->rows) {
-            const RangeRule& rule = rangeRule(part, continuity, row.row + 1, rangeMode(part, mode));
+            const RangeRule& rule = rangeRule(part, continuity, row.row + 1, builtAs(part, mode));
             if (rule.presetWidth) {
                 found.push_back({part, row.row, rule.width});
             }
@@ -340,7 +348,7 @@ PanelLayout PanelLayout::of(const TeapotProperties& design)
 {
     PanelLayout layout;
     layout.fixedRows = fixedRowsOf(design);
-    for (TeapotPart part : kSectionOrder) {
+    for (TeapotPart part : kTeapotParts) {
         if (std::optional<Section> shown = section(design, part)) {
             layout.sections.push_back(std::move(*shown));
         }
@@ -371,26 +379,26 @@ float PanelLayout::rowWidth(const TeapotProperties& design, TeapotPart part, int
 
 float PanelLayout::value(const TeapotProperties& design, SliderKind kind, int32_t row)
 {
-    switch (kind) {
-    case BodyRow:
-    case HandleRow:
-    case SpoutRow:
-    case LidRow:
-        return rowWidth(design, static_cast<TeapotPart>(kind), row);
-    case HeightScale:
-        return design.heightScale.load();
-    case HandleScale:
-        return design.handleExtraScale.load();
-    case SpoutScale:
-        return design.spoutExtraScale.load();
-    case HandleMoveBase:
-        return static_cast<float>(design.handleMoveBase.load());
-    case HandleMoveTop:
-        return static_cast<float>(design.handleMoveTop.load());
-    case SpoutMove:
-        break;
+    const SliderField& field = sliderField(kind);
+    if (field.scale != nullptr) {
+        return (design.*field.scale).load();
     }
-    return static_cast<float>(design.spoutMove.load());
+    if (field.attachmentRow != nullptr) {
+        return static_cast<float>((design.*field.attachmentRow).load());
+    }
+    return rowWidth(design, partOf(kind), row);
+}
+
+void PanelLayout::setValue(TeapotProperties& design, SliderKind kind, int32_t row, float value)
+{
+    const SliderField& field = sliderField(kind);
+    if (field.scale != nullptr) {
+        (design.*field.scale).store(value);
+    } else if (field.attachmentRow != nullptr) {
+        (design.*field.attachmentRow).store(static_cast<int32_t>(std::lround(value)));
+    } else {
+        rowWidth(design, partOf(kind), row).store(value);
+    }
 }
 
 std::string PanelLayout::labelText(const std::string& stem, float shown)
@@ -400,9 +408,14 @@ std::string PanelLayout::labelText(const std::string& stem, float shown)
     return stem + ": " + value;
 }
 
+bool PanelLayout::spoutRowsShortened(const TeapotProperties& design)
+{
+    return design.heightScale.load() < kFullHeightScale;
+}
+
 int32_t PanelLayout::spoutMoveMaximum(const TeapotProperties& design)
 {
-    return design.heightScale.load() < kFullHeightScale ? kShortSpoutMoveRange.last : kSpoutMoveRange.last;
+    return spoutRowsShortened(design) ? kShortSpoutMoveRange.last : kSpoutMoveRange.last;
 }
 
 const PanelLayout::Row* PanelLayout::find(SliderKind kind, int32_t row) const

@@ -66,13 +66,21 @@ public:
     // Stores the presets of the design's sections into it.
     static void applyPresets(TeapotProperties& design);
 
+    // The narrowest a row slider reaches: a window that would reach zero or below stops here, so no
+    // row collapses to nothing, and the spout's tip may narrow down to it.
+    static constexpr float kSmallestWidth = 0.005f;
+
     // The value a slider of this kind and row edits, in the record's units.
     static float value(const TeapotProperties& design, SliderKind kind, int32_t row);
+    // Stores that value; attachment rows are rounded to whole rows.
+    static void setValue(TeapotProperties& design, SliderKind kind, int32_t row, float value);
     // The stored width of row index `row` of the part; throws std::out_of_range past its last row.
     static std::atomic<float>& rowWidth(TeapotProperties& design, TeapotPart part, int32_t row);
     static float rowWidth(const TeapotProperties& design, TeapotPart part, int32_t row);
     // "stem: value" as the labels show it, six decimals.
     static std::string labelText(const std::string& stem, float shown);
+    // A body lower than its full height offers the spout only its upper rows (kShortSpoutMoveRange).
+    static bool spoutRowsShortened(const TeapotProperties& design);
     // The spout's "Move" row ends where the body's height lets the spout attach.
     static int32_t spoutMoveMaximum(const TeapotProperties& design);
 

@@ -1,5 +1,6 @@
-// teapotgen's properties file on any bytes: the lenient reading, then, for a record it reads, the
-// generation that teapotgen runs on it, which either builds the mesh or throws.
+// teapotgen's properties file on any bytes: the design file's reading, which takes any record the type
+// can hold, then, for a record it reads, the generation that teapotgen runs on it, which either builds
+// the mesh or throws.
 #include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
     TeapotProperties record;
     try {
-        DesignFile::parse(stream, "input.properties", record, DesignFile::Checking::Lenient);
+        DesignFile::parse(stream, "input.properties", record);
     } catch (const DesignFile::Error&) {
         return 0;
     }

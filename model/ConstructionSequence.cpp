@@ -90,16 +90,14 @@ RowSequence sequenceOf(const std::array<RowStep, N>& steps)
     return {steps.data(), steps.size()};
 }
 
-// The two-ring parts build from the top in TopDown and Center alike: only the body has a Center
-// sequence of its own.
+// A two-ring part built as TopDown takes its downward sequence, as BottomUp its upward one.
 template <std::size_t N>
-RowSequence twoRingSequence(ConstructionMode mode, const std::array<RowStep, N>& down, const std::array<RowStep, N>& up)
+RowSequence twoRingSequence(ConstructionMode built, const std::array<RowStep, N>& down, const std::array<RowStep, N>& up)
 {
-    switch (mode) {
-    case ConstructionMode::TopDown:
-    case ConstructionMode::Center:
+    if (built == ConstructionMode::TopDown) {
         return sequenceOf(down);
-    case ConstructionMode::BottomUp:
+    }
+    if (built == ConstructionMode::BottomUp) {
         return sequenceOf(up);
     }
     return {};
@@ -124,9 +122,10 @@ RowSource sourceOf(RowRule rule, ContinuityClass continuityClass)
 
 RowSequence constructionSequence(TeapotPart part, ConstructionMode mode)
 {
+    const ConstructionMode built = builtAs(part, mode);
     switch (part) {
     case TeapotPart::Body:
-        switch (mode) {
+        switch (built) {
         case ConstructionMode::TopDown:
             return sequenceOf(kBodyTopDownSteps);
         case ConstructionMode::Center:
@@ -136,13 +135,23 @@ RowSequence constructionSequence(TeapotPart part, ConstructionMode mode)
         }
         return {};
     case TeapotPart::Handle:
-        return twoRingSequence(mode, kHandleDownSteps, kHandleUpSteps);
+        return twoRingSequence(built, kHandleDownSteps, kHandleUpSteps);
     case TeapotPart::Spout:
-        return twoRingSequence(mode, kSpoutDownSteps, kSpoutUpSteps);
+        return twoRingSequence(built, kSpoutDownSteps, kSpoutUpSteps);
     case TeapotPart::Lid:
         break;
     }
-    return twoRingSequence(mode, kLidDownSteps, kLidUpSteps);
+    return twoRingSequence(built, kLidDownSteps, kLidUpSteps);
+}
+
+ConstructionMode builtAs(TeapotPart part, ConstructionMode mode)
+{
+    return part != TeapotPart::Body && mode == ConstructionMode::Center ? ConstructionMode::TopDown : mode;
+}
+
+bool spoutTipCorrected(ContinuityClass continuityClass, ConstructionMode mode)
+{
+    return mode == ConstructionMode::TopDown && continuityClass == ContinuityClass::C2;
 }
 
 RowSource rowSource(TeapotPart part, ContinuityClass continuityClass, ConstructionMode mode, int row)

@@ -37,6 +37,14 @@ struct RowSequence {
 
 RowSequence constructionSequence(TeapotPart part, ConstructionMode mode);
 
+// The mode whose sequence builds the part: the handle, spout and lid build their rows from the top
+// in Center as in TopDown; only the body has a Center sequence of its own. The one exception is
+// beside it: a Center spout does not take the spout's C2 correction.
+ConstructionMode builtAs(TeapotPart part, ConstructionMode mode);
+// Whether the spout takes its C2 correction (its tip corner moved off the corner next to it, its
+// narrow row widened, its shift and height reduced): in TopDown only.
+bool spoutTipCorrected(ContinuityClass continuityClass, ConstructionMode mode);
+
 // Where a row of a part takes its width from in one class and mode: its own delta, or a rule of
 // the construction that leaves the delta unread.
 enum class RowSource {

@@ -1,6 +1,5 @@
 #include "model/DesignFile.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -20,35 +19,6 @@ constexpr char kComment = '#';
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Longer words are cut short in messages.
 constexpr std::size_t kLongestQuote = 40;
-
-constexpr int32_t kFirstClassOrMode = 0;
-constexpr int32_t kLastClassOrMode = 2;
-
-// The integer fields the editor shows through a fixed set of choices or a slider.
-struct IntegerLimit {
-    const char* field;
-    AttachmentRange range;
-    const char* what;
-};
-constexpr IntegerLimit kStrictLimits[] = {
-    {"continuityClass", {kFirstClassOrMode, kLastClassOrMode}, "a continuity class"},
-    {"constructionMode", {kFirstClassOrMode, kLastClassOrMode}, "a construction mode"},
-    {"verifyClass", {kFirstClassOrMode, kLastClassOrMode}, "a continuity class"},
-    {"handleMoveBase", kHandleMoveBaseRange, "the handle's base row"},
-    {"handleMoveTop", kHandleMoveTopRange, "the handle's top row"},
-    {"spoutMove", kSpoutMoveRange, "the spout's row"},
-};
-
-// The scales the editor shows on sliders of a fixed range.
-struct ScaleLimit {
-    const char* field;
-    ScaleRange range;
-};
-constexpr ScaleLimit kScaleLimits[] = {
-    {"heightScale", kHeightScaleRange},
-    {"handleExtraScale", kHandleExtraScaleRange},
-    {"spoutExtraScale", kSpoutExtraScaleRange},
-};
 
 // The fault of one line, without its place; the caller adds the file and line.
 class LineError : public std::runtime_error {
@@ -168,16 +138,6 @@ float parseValue<float>(std::string_view word)
     return value;
 }
 
-void checkLimit(const std::string& name, int32_t value)
-{
-    for (const IntegerLimit& limit : kStrictLimits) {
-        if (name == limit.field && (value < limit.range.first || value > limit.range.last)) {
-            throw LineError(name + " " + std::to_string(value) + " is not " + limit.what + " (" +
-                            std::to_string(limit.range.first) + " to " + std::to_string(limit.range.last) + ")");
-        }
-    }
-}
-
 // Shortest form that reads back to the same value.
 template <typename T>
 std::string numberText(T value)
@@ -185,26 +145,6 @@ std::string numberText(T value)
     std::array<char, 32> buffer {};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
-}
-
-void checkLimit(const std::string& name, float value)
-{
-    for (const ScaleLimit& limit : kScaleLimits) {
-        if (name == limit.field && (value < limit.range.first || value > limit.range.last)) {
-            throw LineError(name + " " + numberText(value) + " is outside its slider's range (" +
-                            numberText(limit.range.first) + " to " + numberText(limit.range.last) + ")");
-        }
-    }
-}
-
-template <typename T>
-void checkValue(const std::string& name, T value, DesignFile::Checking checking)
-{
-    if constexpr (!std::is_same_v<T, bool>) {
-        if (checking == DesignFile::Checking::Strict) {
-            checkLimit(name, value);
-        }
-    }
 }
 
 void expectCount(const std::string& name, const std::vector<std::string_view>& words, std::size_t count)
@@ -216,57 +156,33 @@ void expectCount(const std::string& name, const std::vector<std::string_view>& w
 }
 
 template <typename T>
-void assign(const std::string& name, std::atomic<T>& field, const std::vector<std::string_view>& words,
-            DesignFile::Checking checking)
+void assign(const std::string& name, std::atomic<T>& field, const std::vector<std::string_view>& words)
 {
     expectCount(name, words, 1);
-    const T value = parseValue<T>(words[0]);
-    checkValue(name, value, checking);
-    field.store(value);
+    field.store(parseValue<T>(words[0]));
 }
 
 template <typename T, std::size_t N>
-void assign(const std::string& name, std::array<std::atomic<T>, N>& field, const std::vector<std::string_view>& words,
-            DesignFile::Checking checking)
+void assign(const std::string& name, std::array<std::atomic<T>, N>& field, const std::vector<std::string_view>& words)
 {
     expectCount(name, words, N);
     for (std::size_t i = 0; i < N; ++i) {
-        const T value = parseValue<T>(words[i]);
-        checkValue(name, value, checking);
-        field[i].store(value);
+        field[i].store(parseValue<T>(words[i]));
     }
 }
 
-void assignField(const std::string& name, const std::vector<std::string_view>& words, TeapotProperties& record,
-                 DesignFile::Checking checking)
+void assignField(const std::string& name, const std::vector<std::string_view>& words, TeapotProperties& record)
 {
     bool known = false;
     TeapotProperties::forEachField([&](const char* fieldName, auto member) {
         if (name == fieldName) {
             known = true;
-            assign(name, record.*member, words, checking);
+            assign(name, record.*member, words);
         }
     });
     if (!known) {
         throw LineError("unknown field " + quotedWord(name));
     }
-}
-
-// A lower body offers the spout fewer rows, so the two fields are checked together.
-void checkShortSpout(const TeapotProperties& design)
-{
-    const int32_t spoutMove = design.spoutMove.load();
-    if (design.heightScale.load() < kFullHeightScale && spoutMove > kShortSpoutMoveRange.last) {
-        throw LineError("spoutMove " + std::to_string(spoutMove) + " is not the spout's row while heightScale is below " +
-                        "1 (" + std::to_string(kShortSpoutMoveRange.first) + " to " +
-                        std::to_string(kShortSpoutMoveRange.last) + ")");
-    }
-}
-
-int lineOf(const std::map<std::string, int>& named, const std::string& field)
-{
-    const auto found = named.find(field);
-    return found == named.end() ? 0 : found->second;
 }
 
 // Reads one line without its end into `line`; false at the end of the text. A line longer than
@@ -323,23 +239,23 @@ void appendField(std::string& text, const std::array<std::atomic<T>, N>& field)
 
 } // namespace
 
-void DesignFile::read(const std::string& path, TeapotProperties& record, Checking checking)
+DesignFile::FieldLines DesignFile::read(const std::string& path, TeapotProperties& record)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        throw Error(shownName(path) + ": cannot be read: is a directory");
+        throw refusal(path, 0, "cannot be read: is a directory");
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw Error(shownName(path) + ": cannot be read: " + std::generic_category().message(errno));
+        throw refusal(path, 0, "cannot be read: " + std::generic_category().message(errno));
     }
-    parse(file, path, record, checking);
+    return parse(file, path, record);
 }
 
-void DesignFile::parse(std::istream& text, const std::string& name, TeapotProperties& record, Checking checking)
+DesignFile::FieldLines DesignFile::parse(std::istream& text, const std::string& name, TeapotProperties& record)
 {
     TeapotProperties design;
-    std::map<std::string, int> named; // field, line
+    FieldLines named;
     std::string line;
     int lineNumber = 0;
     try {
@@ -363,22 +279,22 @@ void DesignFile::parse(std::istream& text, const std::string& name, TeapotProper
             if (!named.emplace(field, lineNumber).second) {
                 throw LineError("field " + quotedWord(field) + " given twice");
             }
-            assignField(field, splitBlanks(content.substr(equals + 1)), design, checking);
-        }
-        if (text.bad()) {
-            throw Error(shownName(name) + ": cannot be read");
-        }
-        if (checking == Checking::Strict) {
-            if (named.empty()) {
-                throw Error(shownName(name) + ": not a design: it names no field");
-            }
-            lineNumber = std::max(lineOf(named, "spoutMove"), lineOf(named, "heightScale"));
-            checkShortSpout(design);
+            assignField(field, splitBlanks(content.substr(equals + 1)), design);
         }
     } catch (const LineError& error) {
-        throw Error(shownName(name) + ":" + std::to_string(lineNumber) + ": " + error.what());
+        throw refusal(name, lineNumber, error.what());
+    }
+    if (text.bad()) {
+        throw refusal(name, 0, "cannot be read");
     }
     record.copyFrom(design);
+    return named;
+}
+
+DesignFile::Error DesignFile::refusal(const std::string& name, int line, const std::string& fault)
+{
+    const std::string place = line > 0 ? ":" + std::to_string(line) : "";
+    return Error(shownName(name) + place + ": " + fault);
 }
 
 std::string DesignFile::format(const TeapotProperties& record)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -18,22 +19,22 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    enum class Checking {
-        // Every record the type can hold (finite numbers): for testing tools.
-        Lenient,
-        // Only designs the editor can show: classes and modes 0..2, attachment rows and scales
-        // within their sliders' ranges, and at least one field named.
-        Strict,
-    };
+    // The line on which the file names each field it names.
+    using FieldLines = std::map<std::string, int>;
 
     static constexpr std::size_t kLongestLine = 4096;
     static constexpr const char* kExtension = ".teapot";
 
     // Reads the file into a record that starts with the defaults; `record` changes only when the
-    // whole file is good. Throws Error.
-    static void read(const std::string& path, TeapotProperties& record, Checking checking);
+    // whole file is good. The file's own format is checked, and its numbers, which may be any
+    // finite value of their type: whether the editor can show the design is not. Throws Error.
+    static FieldLines read(const std::string& path, TeapotProperties& record);
     // The same for text from a stream; `name` stands for the file in messages.
-    static void parse(std::istream& text, const std::string& name, TeapotProperties& record, Checking checking);
+    static FieldLines parse(std::istream& text, const std::string& name, TeapotProperties& record);
+
+    // The error of a fault of the design `name`: "name:line: fault", or "name: fault" without a
+    // line (0), with the name's control bytes escaped.
+    static Error refusal(const std::string& name, int line, const std::string& fault);
 
     // Every field, floats with the fewest digits that read back to the same bits.
     static std::string format(const TeapotProperties& record);

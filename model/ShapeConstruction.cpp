@@ -2,9 +2,12 @@
 #include "model/ModelConsole.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
+#include "model/ConstructionSequence.h"
 #include "model/ContinuityEnforcement.h"
 #include "model/PatchPoints.h"
 #include "model/PatchTables.h"
@@ -12,9 +15,6 @@
 #include "model/TubeConstruction.h"
 
 namespace {
-
-constexpr std::array<const char*, kTeapotPartCount> kPartNames{{"BODY", "HANDLE", "SPOUT", "LID"}};
-constexpr std::array<const char*, 3> kModeNames{{"TOPDOWN", "CENTER", "BOTTOMUP"}};
 
 // Points of the body's bottom ring (row 3 of patches 8-11), by one-based number.
 constexpr std::array<int, 12> kBottomRingPoints{{93, 94, 95, 96, 103, 104, 105, 112, 113, 114, 119, 120}};
@@ -91,18 +91,17 @@ void applyCorrections(ConstructionValues& values, std::vector<Vertex>& controlPo
     }
 
     if (values.continuityClass(TeapotPart::Handle) == ContinuityClass::C2) {
-        const ConstructionMode handleMode = values.mode(TeapotPart::Handle);
+        const ConstructionMode handleMode = builtAs(TeapotPart::Handle, values.mode(TeapotPart::Handle));
         if (handleMode == ConstructionMode::BottomUp) {
             Point3& p = point(controlPoints, kHandleBottomUpPoint);
             p[2] = addInDouble(p[2], kHandleBottomUpRaise);
-        } else if (handleMode == ConstructionMode::TopDown || handleMode == ConstructionMode::Center) {
+        } else if (handleMode == ConstructionMode::TopDown) {
             Point3& p = point(controlPoints, kHandleTopPoint);
             p[2] = addInDouble(p[2], -kHandleTopDrop);
         }
     }
 
-    if (values.mode(TeapotPart::Spout) == ConstructionMode::TopDown &&
-        values.continuityClass(TeapotPart::Spout) == ContinuityClass::C2) {
+    if (spoutTipCorrected(values.continuityClass(TeapotPart::Spout), values.mode(TeapotPart::Spout))) {
         Point3& corner = point(controlPoints, kSpoutTipCorner);
         corner = point(controlPoints, kSpoutTipCornerSource);
         corner[2] -= kSpoutTipCornerShift;
@@ -122,16 +121,20 @@ void applyCorrections(ConstructionValues& values, std::vector<Vertex>& controlPo
 
 namespace {
 
-const char* modeName(ConstructionMode mode)
+// The console names parts and modes in capitals.
+std::string inCapitals(const char* name)
 {
-    const auto index = static_cast<std::size_t>(mode);
-    return index < kModeNames.size() ? kModeNames[index] : kModeNames.back();
+    std::string capitals(name);
+    for (char& c : capitals) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return capitals;
 }
 
 void printPartLine(TeapotPart part, const ConstructionValues& values)
 {
-    ModelConsole::stream() << kPartNames[partIndex(part)] << " -> CLASS: C" << static_cast<int32_t>(values.continuityClass(part))
-              << ", MODE " << modeName(values.mode(part)) << std::endl;
+    ModelConsole::stream() << inCapitals(partName(part)) << " -> CLASS: C" << static_cast<int32_t>(values.continuityClass(part))
+              << ", MODE " << inCapitals(modeName(values.mode(part))) << std::endl;
 }
 
 } // namespace

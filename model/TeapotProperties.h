@@ -15,8 +15,34 @@ enum class ContinuityClass : int32_t { C0 = 0, C1 = 1, C2 = 2 };
 enum class ConstructionMode : int32_t { TopDown = 0, Center = 1, BottomUp = 2 };
 
 constexpr std::size_t kTeapotPartCount = 4;
+constexpr std::size_t kContinuityClassCount = 3;
+constexpr std::size_t kConstructionModeCount = 3;
 constexpr std::size_t kBodyRowCount = 10;
 constexpr std::size_t kPartRowCount = 7; // handle, spout and lid rows each
+
+// The parts in the order they are built and listed.
+constexpr std::array<TeapotPart, kTeapotPartCount> kTeapotParts{
+    {TeapotPart::Body, TeapotPart::Handle, TeapotPart::Spout, TeapotPart::Lid}};
+
+constexpr std::size_t partIndex(TeapotPart part) { return static_cast<std::size_t>(part); }
+
+// The control rows of a part: how many widths it has.
+constexpr std::size_t rowCount(TeapotPart part) { return part == TeapotPart::Body ? kBodyRowCount : kPartRowCount; }
+
+// The names the panel and the New Teapot dialog show; the construction's console writes them in capitals.
+constexpr const char* partName(TeapotPart part)
+{
+    constexpr const char* kNames[kTeapotPartCount] = {"Body", "Handle", "Spout", "Lid"};
+    return kNames[partIndex(part)];
+}
+
+// A mode value outside the three is named BottomUp, as the panel shows it.
+constexpr const char* modeName(ConstructionMode mode)
+{
+    constexpr const char* kNames[kConstructionModeCount] = {"TopDown", "Center", "BottomUp"};
+    const auto index = static_cast<std::size_t>(mode);
+    return index < kConstructionModeCount ? kNames[index] : kNames[kConstructionModeCount - 1];
+}
 
 // Rows of the tessellated body where the handle's ends and the spout may attach: the ranges of
 // their sliders. A body lower than its full height offers the spout only its upper rows.
@@ -38,8 +64,6 @@ struct ScaleRange {
 constexpr ScaleRange kHeightScaleRange {0.7f, 1.5f};
 constexpr ScaleRange kHandleExtraScaleRange {-0.4f, 0.5f};
 constexpr ScaleRange kSpoutExtraScaleRange {-0.5f, 0.5f};
-
-constexpr std::size_t partIndex(TeapotPart part) { return static_cast<std::size_t>(part); }
 
 // The one record describing the teapot being edited. Every field is atomic on its own and
 // nothing locks the record as a whole; whole-record copies go field by field (copyFrom).

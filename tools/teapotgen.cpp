@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         TeapotProperties record;
         if (options.propertiesPath) {
             try {
-                DesignFile::read(*options.propertiesPath, record, DesignFile::Checking::Lenient);
+                DesignFile::read(*options.propertiesPath, record);
             } catch (const DesignFile::Error& error) {
                 throw InputError(error.what());
             }

@@ -1,10 +1,12 @@
 #include "edit/PanelLayout.h"
 
+#include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,81 @@ TEST(PanelLayout, FixedRowsFollowTheHeightAndEveryRowHasAPage)
     EXPECT_EQ(PanelLayout::labelText(rim->stem, rim->value(rim->position)), "Rim Part 1: 2.800000");
     for (const PanelLayout::Row& row : low.fixedRows) {
         EXPECT_GE(row.pageSize, 1) << row.stem;
+    }
+}
+
+// A Center mode on the handle, spout or lid shows the sliders of TopDown, whose rows it builds alike.
+TEST(PanelLayout, TwoRingPartsInCenterModeShowTheRowsOfTopDown)
+{
+    for (TeapotPart part : {TeapotPart::Handle, TeapotPart::Spout, TeapotPart::Lid}) {
+        for (int32_t continuity = 0; continuity <= 2; ++continuity) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(part)) + " C" + std::to_string(continuity));
+            TeapotProperties center;
+            TeapotProperties topDown;
+            for (TeapotProperties* record : {&center, &topDown}) {
+                record->continuityClass[partIndex(part)].store(continuity);
+            }
+            center.constructionMode[partIndex(part)].store(static_cast<int32_t>(ConstructionMode::Center));
+            PanelLayout::applyPresets(center);
+            PanelLayout::applyPresets(topDown);
+            const PanelLayout::Section shown = *PanelLayout::section(center, part);
+            const PanelLayout::Section built = *PanelLayout::section(topDown, part);
+            EXPECT_EQ(shown.heading.substr(shown.heading.find(" - ")), " - Method: Center");
+            ASSERT_EQ(shown.rows.size(), built.rows.size());
+            for (std::size_t i = 0; i < shown.rows.size(); ++i) {
+                EXPECT_EQ(shown.rows[i].row, built.rows[i].row);
+                EXPECT_EQ(shown.rows[i].minimum, built.rows[i].minimum);
+                EXPECT_EQ(shown.rows[i].maximum, built.rows[i].maximum);
+            }
+        }
+    }
+}
+
+// The lines of the written design that differ from those of the defaults: "name = values".
+std::vector<std::string> changedLines(const TeapotProperties& design)
+{
+    std::istringstream defaults(DesignFile::format(TeapotProperties()));
+    std::istringstream changed(DesignFile::format(design));
+    std::vector<std::string> lines;
+    std::string before;
+    std::string after;
+    while (std::getline(defaults, before) && std::getline(changed, after)) {
+        if (before != after) {
+            lines.push_back(after);
+        }
+    }
+    return lines;
+}
+
+// Every slider kind writes the one field it reads: a value set is read back as stored, and no
+// other value of the record moves. Attachment rows keep whole rows.
+TEST(PanelLayout, EverySliderKindReadsTheFieldItWrites)
+{
+    const struct {
+        SliderKind kind;
+        int32_t row;
+        float value;
+        const char* line; // of the written design
+        float stored;
+    } cases[] = {
+        {BodyRow, 0, 2.5f, "bodyDeltas = 2.5 2.675 2.875 3 3.5 4 4 4 3 3", 2.5f},
+        {BodyRow, 9, 1.25f, "bodyDeltas = 2.8 2.675 2.875 3 3.5 4 4 4 3 1.25", 1.25f},
+        {HandleRow, 3, 0.5f, "handleDeltas = 0.265779 0.30104 0.375 0.5 0.375 0.240117 0.203495", 0.5f},
+        {SpoutRow, 6, 0.05f, "spoutDeltas = 1.2454 0.781025 0.125 0.6 0.725243 0.551277 0.05", 0.05f},
+        {LidRow, 1, 1.5f, "lidDeltas = 0 1.5 0 0.4 0.8 2.6 2.6", 1.5f},
+        {HeightScale, 0, 1.3f, "heightScale = 1.3", 1.3f},
+        {HandleScale, 0, -0.2f, "handleExtraScale = -0.2", -0.2f},
+        {SpoutScale, 0, 0.3f, "spoutExtraScale = 0.3", 0.3f},
+        {HandleMoveBase, 0, 3.4f, "handleMoveBase = 3", 3.0f},
+        {HandleMoveTop, 0, 11.6f, "handleMoveTop = 12", 12.0f},
+        {SpoutMove, 0, 2.5f, "spoutMove = 3", 3.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TeapotProperties design;
+        PanelLayout::setValue(design, c.kind, c.row, c.value);
+        EXPECT_EQ(changedLines(design), std::vector<std::string>{c.line});
+        EXPECT_EQ(PanelLayout::value(design, c.kind, c.row), c.stored);
     }
 }
 

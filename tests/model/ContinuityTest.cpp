@@ -18,11 +18,6 @@ const char* className(ContinuityClass continuityClass)
     return continuityClass == C0 ? "C0" : continuityClass == C1 ? "C1" : "C2";
 }
 
-const char* modeName(ConstructionMode mode)
-{
-    return mode == TopDown ? "TopDown" : mode == Center ? "Center" : "BottomUp";
-}
-
 // Every row shared by two rings: the upper ring's first patch and the patches per ring.
 struct SharedRow {
     const char* part;

@@ -14,8 +14,6 @@
 
 namespace {
 
-using Checking = DesignFile::Checking;
-
 // Names of the fields whose stored bits differ, so -0 against 0 counts as a difference.
 struct BitComparer {
     const TeapotProperties& a;
@@ -52,10 +50,10 @@ std::vector<std::string> fieldsWithOtherBits(const TeapotProperties& a, const Te
     return names;
 }
 
-void parseText(const std::string& text, TeapotProperties& record, Checking checking = Checking::Strict)
+void parseText(const std::string& text, TeapotProperties& record)
 {
     std::istringstream stream(text);
-    DesignFile::parse(stream, "shape.teapot", record, checking);
+    DesignFile::parse(stream, "shape.teapot", record);
 }
 
 // The message of the refusal, or "" when the text was taken.
@@ -68,11 +66,11 @@ std::string repeated(const std::string& text, std::size_t count)
     return all;
 }
 
-std::string refusal(const std::string& text, Checking checking = Checking::Strict)
+std::string refusal(const std::string& text)
 {
     TeapotProperties record;
     try {
-        parseText(text, record, checking);
+        parseText(text, record);
     } catch (const DesignFile::Error& error) {
         return error.what();
     }
@@ -165,51 +163,32 @@ TEST(DesignFile, BadDesignsAreRefusedWholeWithFileLineAndFault)
         const char* name;
         std::string text;
         std::string message; // the whole message, after "shape.teapot"
-        bool strictOnly;
     } cases[] = {
-        {"class above C2", "heightScale = 0.8\ncontinuityClass = 0 3 0 0\n",
-         ":2: continuityClass 3 is not a continuity class (0 to 2)", true},
-        {"negative mode", "constructionMode = 0 0 -1 0\n", ":1: constructionMode -1 is not a construction mode (0 to 2)",
-         true},
-        {"report class", "verifyClass = 7\n", ":1: verifyClass 7 is not a continuity class (0 to 2)", true},
-        {"spout row past its slider", "spoutMove = 13\n", ":1: spoutMove 13 is not the spout's row (0 to 12)", true},
-        {"spout row too low for a lower body", "spoutMove = 7\n# lower\nheightScale = 0.9\n",
-         ":3: spoutMove 7 is not the spout's row while heightScale is below 1 (0 to 6)", true},
-        {"default spout row with a lower body", "heightScale = 0.8\n",
-         ":1: spoutMove 12 is not the spout's row while heightScale is below 1 (0 to 6)", true},
-        {"handle top below its slider", "handleMoveTop = 2\n",
-         ":1: handleMoveTop 2 is not the handle's top row (3 to 16)", true},
-        {"handle base negative", "handleMoveBase = -1\n",
-         ":1: handleMoveBase -1 is not the handle's base row (0 to 13)", true},
-        {"no field at all", "# only a note\n\n", ": not a design: it names no field", true},
-        {"empty", "", ": not a design: it names no field", true},
-        {"NaN", "heightScale = nan\n", ":1: 'nan' is not a number", false},
-        {"infinity", "lidDeltas = 0 1.6 0 0.4 0.8 2.6 -inf\n", ":1: '-inf' is not a number", false},
-        {"float overflow", "handleExtraScale = 1e39\n", ":1: '1e39' does not fit a 32-bit float", false},
-        {"unparsable number", "heightScale = 1,5\n", ":1: '1,5' is not a number", false},
-        {"integer with fraction", "spoutMove = 1.5\n", ":1: '1.5' is not an integer", false},
-        {"boolean", "showOriginal = yes\n", ":1: 'yes' is not a boolean (true, false, 1 or 0)", false},
-        {"unknown field", "heightScale = 1\n# note\n\ncolour = 2\n", ":4: unknown field 'colour'", false},
-        {"too few values", "bodyDeltas = 1 2 3\n", ":1: bodyDeltas takes 10 values, got 3", false},
-        {"too many values", "heightScale = 1 2\n", ":1: heightScale takes 1 value, got 2", false},
-        {"no value", "spoutMove =\n", ":1: spoutMove takes 1 value, got 0", false},
-        {"no equals sign", "heightScale 1\n", ":1: expected 'name = value ...', got 'heightScale 1'", false},
-        {"field twice", "spoutMove = 3\nspoutMove = 4\n", ":2: field 'spoutMove' given twice", false},
-        {"control bytes", std::string("heig\x1b[2Jht\x07 = 1\n"), ":1: unknown field 'heig\\x1b[2Jht\\x07'", false},
-        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ":1: expected 'name = value ...', got '\\x89PNG'",
-         false},
+        {"NaN", "heightScale = nan\n", ":1: 'nan' is not a number"},
+        {"infinity", "lidDeltas = 0 1.6 0 0.4 0.8 2.6 -inf\n", ":1: '-inf' is not a number"},
+        {"float overflow", "handleExtraScale = 1e39\n", ":1: '1e39' does not fit a 32-bit float"},
+        {"unparsable number", "heightScale = 1,5\n", ":1: '1,5' is not a number"},
+        {"integer with fraction", "spoutMove = 1.5\n", ":1: '1.5' is not an integer"},
+        {"boolean", "showOriginal = yes\n", ":1: 'yes' is not a boolean (true, false, 1 or 0)"},
+        {"unknown field", "heightScale = 1\n# note\n\ncolour = 2\n", ":4: unknown field 'colour'"},
+        {"too few values", "bodyDeltas = 1 2 3\n", ":1: bodyDeltas takes 10 values, got 3"},
+        {"too many values", "heightScale = 1 2\n", ":1: heightScale takes 1 value, got 2"},
+        {"no value", "spoutMove =\n", ":1: spoutMove takes 1 value, got 0"},
+        {"no equals sign", "heightScale 1\n", ":1: expected 'name = value ...', got 'heightScale 1'"},
+        {"field twice", "spoutMove = 3\nspoutMove = 4\n", ":2: field 'spoutMove' given twice"},
+        {"control bytes", std::string("heig\x1b[2Jht\x07 = 1\n"), ":1: unknown field 'heig\\x1b[2Jht\\x07'"},
+        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ":1: expected 'name = value ...', got '\\x89PNG'"},
         // Once reported as a hang by the fuzzer on a busy machine; read at once alone.
         {"bytes that are no text", std::string("\xbb\xa0") + std::string(47, '\xff') + "\xa0",
-         ":1: expected 'name = value ...', got '\\xbb\\xa0" + repeated("\\xff", 38) + "...'", false},
+         ":1: expected 'name = value ...', got '\\xbb\\xa0" + repeated("\\xff", 38) + "...'"},
         {"very long line", "heightScale = " + std::string(5'000'000, '1') + "\n",
-         ":1: line longer than 4096 bytes", false},
+         ":1: line longer than 4096 bytes"},
         {"long word cut short", "heightScale = 0." + std::string(100, '0') + "x\n",
-         ":1: '0." + std::string(38, '0') + "...' is not a number", false},
+         ":1: '0." + std::string(38, '0') + "...' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(refusal(c.text), std::string("shape.teapot") + c.message);
-        EXPECT_EQ(refusal(c.text, Checking::Lenient), c.strictOnly ? "" : std::string("shape.teapot") + c.message);
 
         // Nothing of a refused design reaches the record, not even the lines before the fault.
         TeapotProperties record;
@@ -217,6 +196,24 @@ TEST(DesignFile, BadDesignsAreRefusedWholeWithFileLineAndFault)
         EXPECT_THROW(parseText(c.text, record), DesignFile::Error);
         EXPECT_EQ(record.heightScale.load(), 1.25f);
     }
+}
+
+// Whether the editor can show a design is not the reader's to say: it takes any record the type
+// can hold, a text naming no field among them, and tells where each field was named.
+TEST(DesignFile, AnyRecordTheTypeHoldsIsTakenWithTheLineOfEachField)
+{
+    TeapotProperties record;
+    std::istringstream text("continuityClass = 0 3 0 0\n# a lower body, the spout on a row it does not offer\n"
+                            "heightScale = 0.2\nspoutMove = -40\n");
+    const DesignFile::FieldLines lines = DesignFile::parse(text, "shape.teapot", record);
+    EXPECT_EQ(lines, (DesignFile::FieldLines {{"continuityClass", 1}, {"heightScale", 3}, {"spoutMove", 4}}));
+    EXPECT_EQ(record.continuityClass[1].load(), 3);
+    EXPECT_EQ(record.heightScale.load(), 0.2f);
+    EXPECT_EQ(record.spoutMove.load(), -40);
+
+    std::istringstream nothing("# only a note\n\n");
+    EXPECT_EQ(DesignFile::parse(nothing, "shape.teapot", record), DesignFile::FieldLines {});
+    EXPECT_EQ(record.spoutMove.load(), 12) << "a read starts from the defaults";
 }
 
 TEST(DesignFile, HarmlessOddTextIsTaken)
@@ -243,7 +240,7 @@ TEST(DesignFile, ANameWithControlBytesIsShownEscaped)
     TeapotProperties record;
     std::istringstream text("colour = 1\n");
     try {
-        DesignFile::parse(text, "te\x1b]0;x\x07" "ap\xc3\xb6t.teapot", record, Checking::Strict);
+        DesignFile::parse(text, "te\x1b]0;x\x07" "ap\xc3\xb6t.teapot", record);
         ADD_FAILURE() << "taken";
     } catch (const DesignFile::Error& error) {
         EXPECT_EQ(std::string(error.what()), "te\\x1b]0;x\\x07ap\xc3\xb6t.teapot:1: unknown field 'colour'");
@@ -256,7 +253,7 @@ TEST(DesignFile, FilesThatCannotBeRead)
     const std::string folder = ::testing::TempDir();
     for (const std::string& path : {folder + "no-such.teapot", folder}) {
         try {
-            DesignFile::read(path, record, Checking::Strict);
+            DesignFile::read(path, record);
             ADD_FAILURE() << path << " was read";
         } catch (const DesignFile::Error& error) {
             EXPECT_EQ(std::string(error.what()).rfind(path + ": cannot be read: ", 0), 0u) << error.what();

@@ -191,7 +191,7 @@ TEST(ProgramEndToEnd, ADesignOnTheCommandLineIsShownAndItsEditsUndoToTheSamePict
                                                          "heightScale = 1.3\n"
                                                          "spoutDeltas = 1.1 0.7 0.2 0.6 0.7 0.5 0.5\n");
     TeapotProperties design;
-    DesignFile::read(path, design, DesignFile::Checking::Strict);
+    DesignFile::read(path, design);
     const std::string designConsole = generationConsole(design);
 
     bool shown = false, moved = false, marked = false, undone = false, redone = false, undoneAgain = false,
@@ -333,7 +333,7 @@ TEST(ProgramEndToEnd, AKilledProgramsDesignIsRecoveredExactlyAndANormalEndLeaves
     const RecoveryFiles::Copy left = RecoveryCopy::parse(copy, "copy");
     EXPECT_EQ(left.designPath, path);
     TeapotProperties saved;
-    DesignFile::read(path, saved, DesignFile::Checking::Strict);
+    DesignFile::read(path, saved);
     EXPECT_EQ(DesignFile::format(saved), DesignFile::format(*left.design)) << "the record did not come back exactly";
     EXPECT_NE(second.standardOutput.find(generationConsole(*left.design)), std::string::npos)
         << "the recovered design's generation is not printed";

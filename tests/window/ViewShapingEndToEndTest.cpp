@@ -162,7 +162,7 @@ TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
     const std::string path = ::testing::TempDir() + "/dragged-" + std::to_string(getpid()) + ".teapot";
     frame->designCommands->saveDesign(path);
     TeapotProperties saved;
-    DesignFile::read(path, saved, DesignFile::Checking::Strict);
+    DesignFile::read(path, saved);
     EXPECT_NEAR(saved.bodyDeltas[kBodyPart1].load(), kDraggedWidth, 0.01f * kDraggedWidth);
 
     // Ctrl+Z puts the design back exactly.

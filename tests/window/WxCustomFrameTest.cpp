@@ -734,7 +734,7 @@ TEST_F(EditStepTest, OpenAndSaveNameTheDesignInTheTitleAndMarkUnsavedChanges)
     frame->designCommands->saveDesign(second);
     EXPECT_EQ(frame->GetTitle(), "second.teapot - Kettlewright");
     TeapotProperties saved;
-    DesignFile::read(second, saved, DesignFile::Checking::Strict);
+    DesignFile::read(second, saved);
     EXPECT_EQ(DesignFile::format(saved), recordText());
     std::ifstream original(first);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "heightScale = 1.2\n");

@@ -1,7 +1,5 @@
-#include "app/PartRowSection.h"
-#include "app/ShowableDesign.h"
+#include "edit/ShowableDesign.h"
 #include "model/DesignFile.h"
-#include "tests/support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +21,26 @@ std::string writeDesign(const std::string& text)
 }
 
 // The editor refuses a design whose values its sliders cannot show, and says which value, as the
-// file names it, and the range it must lie in; the record stays as it was.
+// file names it, and the range it must lie in; the record stays as it was. Of two faults, the one
+// the file names first is told.
 TEST(ShowableDesign, ValuesOutsideTheirSlidersAreRefusedWithFieldValueAndRange)
 {
     const struct {
         const char* text;
         const char* message; // after the file's name; empty: accepted
     } cases[] = {
+        {"heightScale = 0.8\ncontinuityClass = 0 3 0 0\n", ":2: continuityClass 3 is not a continuity class (0 to 2)"},
+        {"constructionMode = 0 0 -1 0\n", ":1: constructionMode -1 is not a construction mode (0 to 2)"},
+        {"verifyClass = 7\n", ":1: verifyClass 7 is not a continuity class (0 to 2)"},
+        {"spoutMove = 7\n# lower\nheightScale = 0.9\n",
+         ":3: spoutMove 7 is not the spout's row while heightScale is below 1 (0 to 6)"},
+        {"heightScale = 0.8\n", ":1: spoutMove 12 is not the spout's row while heightScale is below 1 (0 to 6)"},
+        {"handleMoveTop = 2\n", ":1: handleMoveTop 2 is not the handle's top row (3 to 16)"},
+        {"handleMoveBase = -1\n", ":1: handleMoveBase -1 is not the handle's base row (0 to 13)"},
+        {"spoutExtraScale = 0.9\nhandleExtraScale = 0.9\n",
+         ":1: spoutExtraScale 0.9 is outside its slider's range (-0.5 to 0.5)"},
+        {"# only a note\n\n", ": not a design: it names no field"},
+        {"", ": not a design: it names no field"},
         {"heightScale = 2e38\n", ":1: heightScale 2e+38 is outside its slider's range (0.7 to 1.5)"},
         {"# low\nheightScale = 0.6\n", ":2: heightScale 0.6 is outside its slider's range (0.7 to 1.5)"},
         {"handleExtraScale = 0.6\n", ":1: handleExtraScale 0.6 is outside its slider's range (-0.4 to 0.5)"},
@@ -62,31 +73,6 @@ TEST(ShowableDesign, ValuesOutsideTheirSlidersAreRefusedWithFieldValueAndRange)
             EXPECT_EQ(error.what(), path + c.message);
         }
         EXPECT_EQ(record.heightScale.load(), 1.1f) << "a refused design changed the record";
-    }
-}
-
-// A Center mode on the handle, spout or lid shows the sliders of TopDown, whose rows it builds alike.
-TEST(ShowableDesign, TwoRingPartsInCenterModeShowTheRowsOfTopDown)
-{
-    for (TeapotPart part : {TeapotPart::Handle, TeapotPart::Spout, TeapotPart::Lid}) {
-        for (int32_t continuity = 0; continuity <= 2; ++continuity) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(part)) + " C" + std::to_string(continuity));
-            TeapotProperties center;
-            TeapotProperties topDown;
-            for (TeapotProperties* record : {&center, &topDown}) {
-                record->continuityClass[partIndex(part)].store(continuity);
-            }
-            center.constructionMode[partIndex(part)].store(static_cast<int32_t>(ConstructionMode::Center));
-            const PartRowSection shown = *PartRowSection::make(center, part);
-            const PartRowSection built = *PartRowSection::make(topDown, part);
-            EXPECT_EQ(shown.heading.substr(shown.heading.find(" - ")), " - Method: Center");
-            ASSERT_EQ(shown.rows.size(), built.rows.size());
-            for (std::size_t i = 0; i < shown.rows.size(); ++i) {
-                EXPECT_EQ(shown.rows[i].row, built.rows[i].row);
-                EXPECT_EQ(shown.rows[i].minimum, built.rows[i].minimum);
-                EXPECT_EQ(shown.rows[i].maximum, built.rows[i].maximum);
-            }
-        }
     }
 }
 
