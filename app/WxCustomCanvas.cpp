@@ -43,7 +43,10 @@ WxCustomCanvas::WxCustomCanvas(wxWindow* parent, const wxPoint& position, const 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, position, size, wxBORDER_SUNKEN, name);
     // A failure unwinds the panel again and leaves the constructor.
-    wxGetApp().renderer->initRenderer(*this);
+    WxCustomApp& app = wxGetApp();
+    app.renderer->initRenderer(*this);
+    // The first generation once the device is up, so that its console lines follow the renderer's.
+    app.renderer->createGeometry(app.generate());
 
     Bind(wxEVT_PAINT, &WxCustomCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &WxCustomCanvas::OnResize, this);
@@ -180,14 +183,14 @@ void WxCustomCanvas::drawFrame(float elapsedSeconds, int directionCode, bool lig
     try {
         // The new mesh first, so that this very frame shows the change.
         if (shapeChanged.load()) {
-            renderer.rebuildGeometry();
+            renderer.rebuildGeometry(wxGetApp().generate());
             shapeChanged.store(false);
             showShapedPoints();
             if (WxCustomFrame* frame = wxGetApp().frame) {
                 frame->showRebuildLines();
             }
         }
-        renderer.prepareShading();
+        renderer.prepareShading(wxGetApp().generation);
         // The mouse's movement since the last frame, applied once however many events brought it.
         renderer.buffers->moveView(std::exchange(pendingView, ViewInput{}));
         renderer.buffers->updateTransforms(elapsedSeconds, directionCode);
@@ -310,11 +313,11 @@ void WxCustomCanvas::showShapedPoints()
     if (!shaping) {
         return;
     }
-    const Renderer& renderer = *wxGetApp().renderer;
+    const DesignGeneration& generation = wxGetApp().generation;
     // Nothing to shape in the original teapot, nor without the net.
     const bool shapeable =
-        !editor->design().showOriginal.load() && !renderer.buffers->vertexLists[kControlNetList].empty();
-    shaping->showPoints(renderer.patchPoints, shapeable);
+        !editor->design().showOriginal.load() && !generation.vertexLists[kControlNetList].empty();
+    shaping->showPoints(generation.patchPoints, shapeable);
     showShapingNow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/ShadingVertex.h"
 #include "model/Vertex.h"
-#include "render/ShadingVertex.h"
 #include "render/UniformBlock.h"
 #include "render/VulkanHandle.h"
 #include "render/ViewMotion.h"
