@@ -1,7 +1,7 @@
 #include "app/ReportWindow.h"
 
+#include "model/DesignGeneration.h"
 #include "model/SeamFinder.h"
-#include "render/Renderer.h"
 
 #include <wx/display.h>
 #include <wx/font.h>
@@ -54,10 +54,10 @@ ReportWindow::ReportWindow(wxWindow* mainWindow)
     Bind(wxEVT_CLOSE_WINDOW, &ReportWindow::OnClose, this);
 }
 
-void ReportWindow::showRebuild(Renderer& renderer)
+void ReportWindow::showRebuild(const DesignGeneration& generation)
 {
-    showLines(renderer.generationLines);
-    showSeams(renderer.surfaceAnalysis().seams);
+    showLines(generation.consoleLines);
+    showSeams(generation.analysis().seams);
 }
 
 void ReportWindow::showSeams(const std::vector<Seam>& seams)

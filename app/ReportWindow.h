@@ -7,7 +7,7 @@
 
 #include "model/SurfaceAnalysis.h"
 
-class Renderer;
+class DesignGeneration;
 class wxCloseEvent;
 class wxListCtrl;
 class wxTextCtrl;
@@ -21,8 +21,8 @@ public:
 
     explicit ReportWindow(wxWindow* mainWindow);
 
-    // Shows the console lines and the seams of the renderer's last rebuild.
-    void showRebuild(Renderer& renderer);
+    // Shows the console lines and the seams of a generation.
+    void showRebuild(const DesignGeneration& generation);
     // Replaces the text with the lines of one rebuild.
     void showLines(const std::string& lines);
     // Replaces the table's rows: one per seam, worst first.

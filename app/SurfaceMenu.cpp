@@ -66,13 +66,13 @@ void SurfaceMenu::followRebuild()
 
 void SurfaceMenu::showLegend()
 {
-    Renderer& renderer = *wxGetApp().renderer;
+    const WxCustomApp& app = wxGetApp();
     if (legend == nullptr) {
         legend = new CurvatureLegend(canvas);
     }
-    const SurfaceMode mode = renderer.surfaceMode;
+    const SurfaceMode mode = app.renderer->surfaceMode;
     // Only a curvature map has a scale; the other modes leave the surface unanalysed.
     const bool map = mode == SurfaceMode::MeanCurvature || mode == SurfaceMode::GaussianCurvature;
     const Curvature which = mode == SurfaceMode::GaussianCurvature ? Curvature::Gaussian : Curvature::Mean;
-    legend->showScale(mode, map ? renderer.surfaceAnalysis().scaleEnd(which) : 0.0);
+    legend->showScale(mode, map ? app.generation.analysis().scaleEnd(which) : 0.0);
 }

@@ -3,6 +3,7 @@
 #include "app/ViewShaping.h"
 #include "app/WxCustomCanvas.h"
 #include "edit/DesignEditor.h"
+#include "model/DesignGeneration.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanSwapchain.h"
@@ -12,7 +13,8 @@
 
 #include <utility>
 
-ViewController::ViewController(WxCustomCanvas& canvas, Renderer& renderer) : canvas(canvas), renderer(renderer)
+ViewController::ViewController(WxCustomCanvas& canvas, Renderer& renderer, const DesignGeneration& generation)
+    : canvas(canvas), renderer(renderer), generation(generation)
 {
     canvas.Bind(wxEVT_LEFT_DOWN, &ViewController::OnLeftDown, this);
     // A second press soon after the first comes as a double click: it is a press all the same.
@@ -109,8 +111,8 @@ void ViewController::showShapedPoints()
     }
     // Nothing to shape in the original teapot, nor without the net.
     const bool shapeable =
-        !editor->design().showOriginal.load() && !renderer.buffers->vertexLists[kControlNetList].empty();
-    shaping->showPoints(renderer.patchPoints, shapeable);
+        !editor->design().showOriginal.load() && !generation.vertexLists[kControlNetList].empty();
+    shaping->showPoints(generation.patchPoints, shapeable);
     showShapingNow();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 class DesignEditor;
+class DesignGeneration;
 class Renderer;
 class ViewShaping;
 class WxCustomCanvas;
@@ -32,7 +33,7 @@ struct ArrowKeys {
 class ViewController : public wxEvtHandler {
 public:
     // Takes the mouse and keys of the panel, whose frames draw through the renderer.
-    ViewController(WxCustomCanvas& canvas, Renderer& renderer);
+    ViewController(WxCustomCanvas& canvas, Renderer& renderer, const DesignGeneration& generation);
     ~ViewController() override;
 
     // Up wins over Down, Down over Right, Right over Left; nothing without Control.
@@ -89,6 +90,8 @@ private:
 
     WxCustomCanvas& canvas;
     Renderer& renderer;
+    // The generation the view shows: its control points place the handles.
+    const DesignGeneration& generation;
     DesignEditor* editor = nullptr;
     // Mouse input since the last frame; the next frame applies it once.
     ViewInput pendingView;

@@ -1,10 +1,12 @@
 #include "app/WxCustomApp.h"
 
 #include "app/WxCustomFrame.h"
+#include "model/TeapotProperties.h"
 
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include <memory>
 #include <stdexcept>
 
 wxIMPLEMENT_APP_NO_MAIN(WxCustomApp);
@@ -37,6 +39,13 @@ bool WxCustomApp::OnInit()
     }
     frame->Show(true);
     return true;
+}
+
+const DesignGeneration& WxCustomApp::generate()
+{
+    const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
+    generation = DesignGeneration::printed(*properties);
+    return generation;
 }
 
 void WxCustomApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const

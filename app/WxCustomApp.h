@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DesignGeneration.h"
+
 #include <wx/app.h>
 
 #include <exception>
@@ -8,8 +10,8 @@
 class Renderer;
 class WxCustomFrame;
 
-// The application object: opens the main window and carries the renderer and the window to
-// every part of the shell. It is also the one way out after an error.
+// The application object: opens the main window and carries the renderer, the window and the
+// design's last generation to every part of the shell. It is also the one way out after an error.
 class WxCustomApp : public wxApp {
 public:
     ~WxCustomApp() override;
@@ -42,8 +44,14 @@ public:
     static constexpr const char* kVulkanErrorCaption = "Vulkan Error";
     static constexpr const char* kVulkanErrorPrefix = "Error encountered trying to create the Vulkan canvas:\n";
 
+    // The shared design generated afresh, its console lines printed: from now on what the view
+    // draws, and what the report, the surface menu and shaping in the view read.
+    const DesignGeneration& generate();
+
     WxCustomFrame* frame = nullptr;
     Renderer* renderer = nullptr;
+    // The design's last generation; empty until the drawing panel makes the first.
+    DesignGeneration generation;
     // Set by main, which outlives the application object.
     std::exception_ptr* fatalError = nullptr;
     // The design named on the command line, already in the record; empty when none.

@@ -38,13 +38,16 @@ WxCustomCanvas::WxCustomCanvas(wxWindow* parent, const wxPoint& position, const 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, position, size, wxBORDER_SUNKEN, name);
     // A failure unwinds the panel again and leaves the constructor.
-    Renderer& renderer = *wxGetApp().renderer;
+    WxCustomApp& app = wxGetApp();
+    Renderer& renderer = *app.renderer;
     renderer.initRenderer(*this);
+    // The first generation once the device is up, so that its console lines follow the renderer's.
+    renderer.createGeometry(app.generate());
 
     Bind(wxEVT_PAINT, &WxCustomCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &WxCustomCanvas::OnResize, this);
     Bind(wxEVT_IDLE, &WxCustomCanvas::OnIdle, this);
-    controller = std::make_unique<ViewController>(*this, renderer);
+    controller = std::make_unique<ViewController>(*this, renderer, app.generation);
     takeEveryMotion();
 
     lastFrameTime = clockNow();
@@ -137,14 +140,14 @@ void WxCustomCanvas::drawFrame(float elapsedSeconds, TurnDirection direction, bo
     try {
         // The new mesh first, so that this very frame shows the change.
         if (shapeChanged.load()) {
-            renderer.rebuildGeometry();
+            renderer.rebuildGeometry(wxGetApp().generate());
             shapeChanged.store(false);
             controller->showShapedPoints();
             if (WxCustomFrame* frame = wxGetApp().frame) {
                 frame->showRebuildLines();
             }
         }
-        renderer.prepareShading();
+        renderer.prepareShading(wxGetApp().generation);
         renderer.buffers->moveView(controller->takeMotion());
         renderer.buffers->updateTransforms(elapsedSeconds, static_cast<int>(direction));
         controller->followCursor();

@@ -256,7 +256,7 @@ void WxCustomFrame::OnReport(wxCommandEvent&)
     if (report == nullptr) {
         report = new ReportWindow(this);
     }
-    report->showRebuild(*wxGetApp().renderer);
+    report->showRebuild(wxGetApp().generation);
     report->present();
 }
 
@@ -265,6 +265,6 @@ void WxCustomFrame::showRebuildLines()
     surfaceMenu->followRebuild();
     // A hidden report is brought up to date when it is shown again.
     if (report != nullptr && report->IsShown()) {
-        report->showRebuild(*wxGetApp().renderer);
+        report->showRebuild(wxGetApp().generation);
     }
 }

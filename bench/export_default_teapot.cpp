@@ -22,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const SilentGeneration& defaultTeapot()
+const DesignGeneration& defaultTeapot()
 {
-    static const SilentGeneration teapot = generateSilently();
+    static const DesignGeneration teapot = generateSilently();
     return teapot;
 }
 
@@ -51,7 +51,7 @@ void measureWrites(benchmark::State& state, const std::string& name, Write write
 
 void BM_SaveDefaultTeapot(benchmark::State& state)
 {
-    const SilentGeneration& teapot = defaultTeapot();
+    const DesignGeneration& teapot = defaultTeapot();
     measureWrites(state, "Teapot.dae", [&](const std::string& path) {
         ColladaExporter::exportMesh(teapot.surfaceVertices(), teapot.surfaceIndices(), path);
     });
@@ -61,7 +61,7 @@ BENCHMARK(BM_SaveDefaultTeapot)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The argument is the format's position in the Export As dialog.
 void BM_ExportDefaultTeapot(benchmark::State& state)
 {
-    const SilentGeneration& teapot = defaultTeapot();
+    const DesignGeneration& teapot = defaultTeapot();
     const ExportFormat& format = *ExportFormat::at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(format.extension);
     measureWrites(state, std::string("Teapot.") + format.extension, [&](const std::string& path) {
@@ -76,7 +76,7 @@ BENCHMARK(BM_ExportDefaultTeapot)
 // The densest mesh a person can ask for, in the format viewers and engines read fastest.
 void BM_ExportDensestGlb(benchmark::State& state)
 {
-    const SilentGeneration& teapot = defaultTeapot();
+    const DesignGeneration& teapot = defaultTeapot();
     const ExportFormat& format = *ExportFormat::forPath("Teapot.glb");
     state.SetLabel("glb at " + std::to_string(SurfaceSampling::kMaxDensity));
     measureWrites(state, "Teapot.glb", [&](const std::string& path) {
@@ -87,7 +87,7 @@ BENCHMARK(BM_ExportDensestGlb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildDefaultTeapotScene(benchmark::State& state)
 {
-    const SilentGeneration& teapot = defaultTeapot();
+    const DesignGeneration& teapot = defaultTeapot();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ColladaExporter::buildScene(teapot.surfaceVertices(), teapot.surfaceIndices()));
     }

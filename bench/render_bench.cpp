@@ -9,6 +9,7 @@
 #include "app/ProcessHeap.h"
 #include "app/RecoveryCommands.h"
 #include "app/RecoveryFiles.h"
+#include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/ViewShaping.h"
 #include "app/WxCustomFrame.h"
@@ -258,7 +259,8 @@ void BM_DragToFrame(benchmark::State& state)
     const VkExtent2D extent = renderer.swapchain->swapChainExtent;
     const ViewCamera camera = renderer.buffers->camera().viewCamera(extent.width, extent.height);
     // "Body Part 1", on the side that faces the eye, pulled out and back by a tenth.
-    const Point3 grabbed = renderer.patchPoints[ControlRow::of(TeapotPart::Body, 4).pointEntries().at(3)].pos;
+    const std::vector<Vertex>& points = harness.app().generation.patchPoints;
+    const Point3 grabbed = points[ControlRow::of(TeapotPart::Body, 4).pointEntries().at(3)].pos;
     const auto at = [&](float factor) { return *camera.project({grabbed[0] * factor, grabbed[1] * factor, grabbed[2]}); };
     const ScreenPoint targets[] = {at(1.1f), at(0.95f)};
     ViewShaping& shaping = *canvas.controller->shaping;
@@ -340,7 +342,7 @@ void BM_GeometryRebuild(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         properties->heightScale.store(1.0f + 0.01f * static_cast<float>(step++ % 10));
-        harness.renderer.rebuildGeometry();
+        harness.renderer.rebuildGeometry(harness.app().generate());
     }
 }
 BENCHMARK(BM_GeometryRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -371,11 +373,11 @@ void BM_RebuildResidentMemory(benchmark::State& state)
     const QuietConsole quiet;
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
-            harness.renderer.rebuildGeometry();
+            harness.renderer.rebuildGeometry(harness.app().generate());
         }
         const long after10 = residentKilobytes();
         for (int i = 10; i < 1000; ++i) {
-            harness.renderer.rebuildGeometry();
+            harness.renderer.rebuildGeometry(harness.app().generate());
         }
         const long after1000 = residentKilobytes();
         state.counters["rss_after_10_kB"] = static_cast<double>(after10);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "model/SeamFinder.h"
 #include "model/Tessellation.h"
@@ -151,23 +152,39 @@ double squaredExtent(const ControlNet& net)
     return dot(diagonal, diagonal);
 }
 
+double degenerateThreshold(const ControlNet& net) { return kDegenerateFraction * squaredExtent(net); }
+
+// The sample at (s, t), from the row curves at t and the basis at s.
+SurfaceSample sampleOf(const ControlNet& net, const RowCurves& curves, const BasisAt& row, double s, double t,
+                       double threshold)
+{
+    SurfaceSample sample = derivativesAt(curves, row);
+    Shape shape;
+    if (!shapeOf(sample, threshold, shape)) {
+        sample.degenerate = true;
+        shape = shapeInside(net, s, t, threshold);
+    }
+    sample.normal = shape.normal;
+    sample.gaussian = shape.gaussian;
+    sample.mean = shape.mean;
+    return sample;
+}
+
 void analysePatch(const ControlNet& net, const std::array<BasisAt, kGridSize>& bases, SurfaceSample* out)
 {
-    const double threshold = kDegenerateFraction * squaredExtent(net);
+    const double threshold = degenerateThreshold(net);
     for (uint32_t c = 0; c < kGridSize; ++c) {
         const RowCurves curves = rowCurvesAt(net, bases[c]);
         for (uint32_t r = 0; r < kGridSize; ++r) {
-            SurfaceSample sample = derivativesAt(curves, bases[r]);
-            Shape shape;
-            if (!shapeOf(sample, threshold, shape)) {
-                sample.degenerate = true;
-                shape = shapeInside(net, gridParameter(r), gridParameter(c), threshold);
-            }
-            sample.normal = shape.normal;
-            sample.gaussian = shape.gaussian;
-            sample.mean = shape.mean;
-            out[kGridSize * r + c] = sample;
+            out[kGridSize * r + c] = sampleOf(net, curves, bases[r], gridParameter(r), gridParameter(c), threshold);
         }
+    }
+}
+
+void requirePatchPoints(const std::vector<Vertex>& patchPoints)
+{
+    if (patchPoints.size() != kControlVertexCount) {
+        throw std::invalid_argument("SurfaceAnalysis: 16 control points per patch expected");
     }
 }
 
@@ -191,9 +208,7 @@ SurfaceSample bottomCentre(const std::vector<SurfaceSample>& samples)
 
 SurfaceAnalysis SurfaceAnalysis::analyse(const std::vector<Vertex>& patchPoints)
 {
-    if (patchPoints.size() != kControlVertexCount) {
-        throw std::invalid_argument("SurfaceAnalysis: 16 control points per patch expected");
-    }
+    requirePatchPoints(patchPoints);
     std::array<BasisAt, kGridSize> bases{};
     for (uint32_t k = 0; k < kGridSize; ++k) {
         bases[k] = basisAt(gridParameter(k));
@@ -207,6 +222,16 @@ SurfaceAnalysis SurfaceAnalysis::analyse(const std::vector<Vertex>& patchPoints)
     analysis.seams = SeamFinder::find(analysis.samples);
     analysis.samples.push_back(bottomCentre(analysis.samples));
     return analysis;
+}
+
+SurfaceSample SurfaceAnalysis::sampleAt(const std::vector<Vertex>& patchPoints, std::size_t patch, double s, double t)
+{
+    requirePatchPoints(patchPoints);
+    if (patch >= kPatchCount) {
+        throw std::invalid_argument("SurfaceAnalysis: patch " + std::to_string(patch) + " out of range");
+    }
+    const ControlNet net = netOf(patchPoints, patch);
+    return sampleOf(net, rowCurvesAt(net, basisAt(t)), basisAt(s), s, t, degenerateThreshold(net));
 }
 
 double SurfaceAnalysis::scaleEnd(Curvature which) const

@@ -46,6 +46,10 @@ public:
     // patchPoints: 16 control points per patch in table order, as the generator evaluated them.
     static SurfaceAnalysis analyse(const std::vector<Vertex>& patchPoints);
 
+    // The exact sample of one patch at any (s, t) in 0..1: at a grid parameter, the very sample
+    // that analyse gives there. Throws std::invalid_argument for a patch out of range.
+    static SurfaceSample sampleAt(const std::vector<Vertex>& patchPoints, std::size_t patch, double s, double t);
+
     // The 95th percentile of |K| or |H| over the regular patch samples: where a colour scale ends,
     // so that a few extreme samples do not wash it out. 0 when every value is 0.
     double scaleEnd(Curvature which) const;

@@ -115,17 +115,10 @@ void generateTeapotMesh(const TeapotProperties& record, VertexLists& vertexLists
     generate(record, vertexLists, indexLists, patchPoints);
 }
 
-SilentGeneration generateSilently()
+DesignGeneration generateSilently()
 {
     const std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-    return generateSilently(*properties);
-}
-
-SilentGeneration generateSilently(const TeapotProperties& record)
-{
-    SilentGeneration generation;
-    generateTeapotMesh(record, generation.vertexLists, generation.indexLists, &generation.patchPoints, nullptr);
-    return generation;
+    return DesignGeneration::of(*properties);
 }
 
 std::vector<Vertex> constructPatchPoints(const TeapotProperties& record)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DesignGeneration.h"
 #include "model/Vertex.h"
 
 #include <ostream>
@@ -20,19 +21,9 @@ void generateTeapotMesh(VertexLists& vertexLists, IndexLists& indexLists, std::v
 void generateTeapotMesh(const TeapotProperties& record, VertexLists& vertexLists, IndexLists& indexLists,
                         std::vector<Vertex>* patchPoints, std::ostream* console);
 
-// One generation of a record (the shared one as it is now, when none is named), made without a
-// line on the console: what an export writes, whatever the view last drew.
-struct SilentGeneration {
-    VertexLists vertexLists;
-    IndexLists indexLists;
-    // The 448 control points the surface was evaluated from.
-    std::vector<Vertex> patchPoints;
-
-    const std::vector<Vertex>& surfaceVertices() const { return vertexLists[kSurfaceList]; }
-    const std::vector<uint32_t>& surfaceIndices() const { return indexLists[kSurfaceList]; }
-};
-SilentGeneration generateSilently();
-SilentGeneration generateSilently(const TeapotProperties& record);
+// The generation of the shared record as it is now, made without a line on the console: what an
+// export writes, whatever the view last drew.
+DesignGeneration generateSilently();
 
 // Only the 448 control points the record's surface is evaluated from (16 per patch, in
 // patchIndices order), built silently: what an export samples, without the view's lists.

@@ -2,13 +2,11 @@
 
 #include "export/ExportFormat.h"
 #include "export/TeapotExporter.h"
-#include "model/StreamTee.h"
-#include "model/TeapotMeshGenerator.h"
+#include "model/DesignGeneration.h"
 #include "model/TeapotProperties.h"
 #include "model/Tessellation.h"
 #include "render/FrameCapture.h"
 #include "render/RenderPanel.h"
-#include "render/ShadingVertex.h"
 #include "render/VulkanBuffers.h"
 #include "render/VulkanCheck.h"
 #include "render/VulkanCommands.h"
@@ -18,7 +16,6 @@
 #include "render/VulkanSwapchain.h"
 #include "render/VulkanTexture.h"
 
-#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -79,7 +76,6 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     buffers->createOverlayBuffers();
     buffers->createDescriptorPool();
     buffers->createDescriptorSets();
-    createGeometry();
     initialised = true;
 }
 
@@ -106,50 +102,38 @@ void Renderer::rebuildSwapchain()
     commands->createPresentSemaphores();
 }
 
-void Renderer::rebuildGeometry()
+void Renderer::rebuildGeometry(const DesignGeneration& generation)
 {
     // Only the frames in flight read the old buffers; the rest of the device may go on.
     commands->waitForFrames();
-    createGeometry();
+    createGeometry(generation);
 }
 
-void Renderer::createGeometry()
+void Renderer::createGeometry(const DesignGeneration& generation)
 {
-    {
-        const StreamTee console(std::cout);
-        generateTeapotMesh(buffers->vertexLists, buffers->indexLists, patchPoints);
-        generationLines = console.text();
-    }
-    analysis.reset();
+    buffers->vertexLists = generation.vertexLists;
+    buffers->indexLists = generation.indexLists;
     shadingCurrent = false;
     buffers->createVertexBuffers();
     buffers->createIndexBuffers();
     if (surfaceMode != SurfaceMode::Lit) {
-        uploadShading();
+        uploadShading(generation);
     }
 }
 
-const SurfaceAnalysis& Renderer::surfaceAnalysis()
-{
-    if (!analysis) {
-        analysis = SurfaceAnalysis::analyse(patchPoints);
-    }
-    return *analysis;
-}
-
-void Renderer::prepareShading()
+void Renderer::prepareShading(const DesignGeneration& generation)
 {
     if (surfaceMode == SurfaceMode::Lit || shadingCurrent) {
         return;
     }
     // The frames in flight may still read the shading vertices of an earlier surface.
     commands->waitForFrames();
-    uploadShading();
+    uploadShading(generation);
 }
 
-void Renderer::uploadShading()
+void Renderer::uploadShading(const DesignGeneration& generation)
 {
-    buffers->shadingVertices = ShadingVertex::listOf(surfaceAnalysis());
+    buffers->shadingVertices = generation.shadingVertices();
     buffers->createShadingBuffer();
     shadingCurrent = true;
 }

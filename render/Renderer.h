@@ -1,15 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "model/SurfaceAnalysis.h"
-#include "model/Vertex.h"
 #include "render/SurfaceMode.h"
 #include "render/ViewOverlay.h"
 
+class DesignGeneration;
 struct ExportFormat;
 class FrameCapture;
 class RenderPanel;
@@ -33,24 +30,22 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The whole initialisation, surface made from the panel's window; throws on the first failure.
+    // The whole initialisation, surface made from the panel's window, up to the mesh: the panel
+    // hands over the first generation next (createGeometry). Throws on the first failure.
     void initRenderer(RenderPanel& drawingPanel);
 
     // Rebuilds the swapchain and everything sized by it or made from its images; when the panel
     // has no area, marks the swapchain stale instead and leaves it as it is.
     void rebuildSwapchain();
 
-    // Waits for the frames in flight, regenerates the mesh and uploads it.
-    void rebuildGeometry();
-    // The exact surface of the last mesh generation, analysed when first asked for: a Lit view
-    // does not pay for it on every edit.
-    const SurfaceAnalysis& surfaceAnalysis();
-    // Puts the shading vertices of the current surface on the device when the surface mode
+    // Waits for the frames in flight, then takes the generation's mesh (createGeometry).
+    void rebuildGeometry(const DesignGeneration& generation);
+    // Puts the shading vertices of the generation last taken on the device when the surface mode
     // colours by them and they are not there yet; call before a frame is recorded.
-    void prepareShading();
+    void prepareShading(const DesignGeneration& generation);
 
-    // The mesh and the vertex and index buffers made from it.
-    void createGeometry();
+    // The generation's mesh lists, and the vertex and index buffers made from them.
+    void createGeometry(const DesignGeneration& generation);
 
     // Writes the surface of the record as it is now to kExportPath as COLLADA; throws
     // std::runtime_error with the reason when the file could not be written (or the surface is not
@@ -79,18 +74,13 @@ public:
     std::vector<const char*> validationLayers;
     // The panel given to initRenderer; its size sets the swapchain extent when the surface leaves it open.
     RenderPanel* panel = nullptr;
-    // The console lines of the last mesh generation, as standard output received them.
-    std::string generationLines;
     // How the surface is coloured: a view setting, kept through rebuilds.
     SurfaceMode surfaceMode = SurfaceMode::Lit;
-    // The control points the last generation's surface was evaluated from, 16 per patch.
-    std::vector<Vertex> patchPoints;
     // Handles and the highlighted row, as the shell last gave them; each frame draws them.
     ViewOverlay overlay;
 
 private:
-    void uploadShading();
+    void uploadShading(const DesignGeneration& generation);
 
-    std::optional<SurfaceAnalysis> analysis;
     bool shadingCurrent = false;
 };

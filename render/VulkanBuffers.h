@@ -1,8 +1,8 @@
 #pragma once
 
 #include "edit/OrbitCamera.h"
+#include "model/ShadingVertex.h"
 #include "model/Vertex.h"
-#include "render/ShadingVertex.h"
 #include "render/UniformBlock.h"
 #include "render/VulkanHandle.h"
 

@@ -1,10 +1,10 @@
 #include "render/VulkanPipeline.h"
 
+#include "model/ShadingVertex.h"
 #include "model/Vertex.h"
 #include "render/HandleConstants.h"
 #include "render/OverlayBlock.h"
 #include "render/Renderer.h"
-#include "render/ShadingVertex.h"
 #include "render/SurfaceMode.h"
 #include "render/RunFiles.h"
 #include "render/VulkanBuffers.h"

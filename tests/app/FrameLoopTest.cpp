@@ -105,7 +105,7 @@ TEST_F(FrameLoop, DrawsTheOverlayItIsGivenAndLeavesThePictureWithout)
         [](const Screenshot& s) { return s.count(controlNet) > 200 && s.count(freeHandle) < 1000; });
     ASSERT_GT(plain.width, 0);
     ASSERT_LT(plain.count(freeHandle), 1000);
-    const std::vector<Vertex>& points = shell.renderer.patchPoints;
+    const std::vector<Vertex>& points = shell.app().generation.patchPoints;
     ViewOverlay overlay;
     for (int row = 0; row < 4; ++row) {
         addHandles(overlay, points, TeapotPart::Body, row, HandleLook::Free);

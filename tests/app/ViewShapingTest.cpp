@@ -5,7 +5,7 @@
 #include "edit/SliderUnits.h"
 #include "model/DesignDocument.h"
 #include "model/DesignFile.h"
-#include "model/TeapotMeshGenerator.h"
+#include "model/DesignGeneration.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,10 @@ protected:
         shaping.showPoints(pointsOf(record), true);
     }
 
-    static std::vector<Vertex> pointsOf(const TeapotProperties& design) { return generateSilently(design).patchPoints; }
+    static std::vector<Vertex> pointsOf(const TeapotProperties& design)
+    {
+        return DesignGeneration::of(design).patchPoints;
+    }
 
     ScreenPoint seen(TeapotPart part, int row, std::size_t column = kFacing) const
     {

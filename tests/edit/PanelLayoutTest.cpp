@@ -1,7 +1,7 @@
 #include "edit/PanelLayout.h"
 
 #include "model/DesignFile.h"
-#include "model/TeapotMeshGenerator.h"
+#include "model/DesignGeneration.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ bool sameSurface(const std::vector<Vertex>& a, const std::vector<Vertex>& b)
 
 std::vector<Vertex> surfaceOf(const TeapotProperties& design)
 {
-    return generateSilently(design).surfaceVertices();
+    return DesignGeneration::of(design).surfaceVertices();
 }
 
 // The surface with one row of the part at another width.

@@ -22,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const SilentGeneration& defaultTeapot()
+const DesignGeneration& defaultTeapot()
 {
-    static const SilentGeneration teapot = generateSilently();
+    static const DesignGeneration teapot = generateSilently();
     return teapot;
 }
 
@@ -125,7 +125,7 @@ TEST_F(DensityExport, MeshFormatsReadBackWithTheDensitysCounts)
 // At the view's density of 20 every mesh file is the one the generation's own lists give.
 TEST_F(DensityExport, DensityTwentyWritesTheViewsMesh)
 {
-    const SilentGeneration& teapot = defaultTeapot();
+    const DesignGeneration& teapot = defaultTeapot();
     for (const ExportFormat* format = ExportFormat::begin(); format != ExportFormat::end(); ++format) {
         if (format->content != ExportContent::Mesh) {
             continue;

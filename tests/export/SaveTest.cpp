@@ -89,7 +89,7 @@ protected:
 
 // Whether the file's triangle corners are those of a generation of the record made here, apart
 // from the program, corner by corner.
-::testing::AssertionResult holdsSurface(const aiMesh& mesh, const SilentGeneration& generation)
+::testing::AssertionResult holdsSurface(const aiMesh& mesh, const DesignGeneration& generation)
 {
     const std::vector<uint32_t>& indices = generation.surfaceIndices();
     if (mesh.mNumVertices != indices.size() || mesh.mNumFaces != indices.size() / 3) {
@@ -111,7 +111,7 @@ protected:
 // The file holds the surface of the record at the moment of the save, after a change of shape.
 TEST_F(FileSave, WritesTheCurrentSurfaceToTeapotDaeAndConfirms)
 {
-    const SilentGeneration defaultShape = generateSilently();
+    const DesignGeneration defaultShape = generateSilently();
     TeapotProperties::instance()->heightScale.store(1.3f);
     shell.canvas().markShapeChanged();
     ASSERT_TRUE(shell.runUntil([&] { return !shell.canvas().shapeChanged.load(); }, kRebuildPatience));
@@ -162,7 +162,7 @@ TEST_F(FileSave, WritesTheDesignAsItIsWhateverTheViewLastDrew)
     TeapotProperties::instance()->heightScale.store(1.3f);
     chooseFileSave();
 
-    const SilentGeneration now = generateSilently();
+    const DesignGeneration now = generateSilently();
     ASSERT_NE(now.surfaceVertices().front().pos, drawn.front().pos) << "the edit did not change the surface";
     EXPECT_EQ(boxes, std::vector<std::string> {kSaved});
     Assimp::Importer importer;

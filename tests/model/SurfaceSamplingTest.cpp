@@ -14,10 +14,10 @@
 // The surface of a chosen density, sampled from the points a generation hands out.
 namespace {
 
-SilentGeneration generate(const TeapotProperties& record)
+DesignGeneration generate(const TeapotProperties& record)
 {
     TeapotProperties::instance()->copyFrom(record);
-    SilentGeneration generation = generateSilently();
+    DesignGeneration generation = generateSilently();
     TeapotProperties::instance()->copyFrom(TeapotProperties{});
     return generation;
 }
@@ -44,7 +44,7 @@ TEST(SurfaceSampling, DensityTwentyIsTheGenerationsSurface)
     setAllParts(built, C2, BottomUp);
     built.heightScale.store(1.7f);
     for (const TeapotProperties* record : {&original, &withNet, &built}) {
-        const SilentGeneration generation = generate(*record);
+        const DesignGeneration generation = generate(*record);
         ASSERT_EQ(generation.patchPoints.size(), kControlVertexCount);
         const SurfaceSampling::Surface surface = SurfaceSampling::sample(generation.patchPoints, kGridSize);
         EXPECT_TRUE(sameBytes(surface.vertices, generation.vertexLists[kSurfaceList]));
@@ -57,7 +57,7 @@ TEST(SurfaceSampling, DensityTwentyIsTheGenerationsSurface)
 // every segment of the bottom row (through the corner samples alone at N = 2).
 TEST(SurfaceSampling, EveryDensityKeepsTheStructure)
 {
-    const SilentGeneration generation = generate(TeapotProperties{});
+    const DesignGeneration generation = generate(TeapotProperties{});
     for (const uint32_t n : {2u, 3u, 7u, 20u, 100u}) {
         SCOPED_TRACE(n);
         const SurfaceSampling::Surface surface = SurfaceSampling::sample(generation.patchPoints, n);

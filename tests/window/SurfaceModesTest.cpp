@@ -2,6 +2,7 @@
 #include "app/ExportCommands.h"
 #include "app/ReportWindow.h"
 #include "app/SurfaceMenu.h"
+#include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "model/TeapotProperties.h"
@@ -128,10 +129,11 @@ protected:
         Renderer& renderer = shell.renderer;
         const VkExtent2D extent = renderer.swapchain->swapChainExtent;
         const ViewMatrices block = renderer.buffers->camera().matrices(extent.width, extent.height);
-        const double end = renderer.surfaceAnalysis().scaleEnd(which);
+        const SurfaceAnalysis& analysis = shell.app().generation.analysis();
+        const double end = analysis.scaleEnd(which);
         int checked = 0;
         int agreed = 0;
-        const std::vector<SurfaceSample>& samples = renderer.surfaceAnalysis().samples;
+        const std::vector<SurfaceSample>& samples = analysis.samples;
         for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
             const SurfaceSample& sample = samples[i];
             const double value = which == Curvature::Mean ? sample.mean : sample.gaussian;
@@ -230,7 +232,7 @@ TEST_F(SurfaceModesTest, EachModeGivesItsColours)
         ASSERT_NE(frame->surfaceMenu->legend, nullptr);
         EXPECT_TRUE(frame->surfaceMenu->legend->IsShown());
         char end[32];
-        std::snprintf(end, sizeof(end), "%+.3g", shell.renderer.surfaceAnalysis().scaleEnd(which));
+        std::snprintf(end, sizeof(end), "%+.3g", shell.app().generation.analysis().scaleEnd(which));
         EXPECT_EQ(frame->surfaceMenu->legend->highText, end);
         // On screen, over the view: both ends of the scale.
         const CurvatureLegend& legend = *frame->surfaceMenu->legend;
@@ -267,7 +269,7 @@ TEST_F(SurfaceModesTest, ReportListsTheSeamsWorstFirst)
     frame->OnReport(event);
     ASSERT_NE(frame->report, nullptr);
     const wxListCtrl& table = *frame->report->seamTable;
-    ASSERT_EQ(static_cast<std::size_t>(table.GetItemCount()), shell.renderer.surfaceAnalysis().seams.size());
+    ASSERT_EQ(static_cast<std::size_t>(table.GetItemCount()), shell.app().generation.analysis().seams.size());
     EXPECT_EQ(table.GetItemText(0, 2), "24");
     EXPECT_EQ(table.GetItemText(0, 5), "14.04");
     for (int row = 1; row < table.GetItemCount(); ++row) {

@@ -2,6 +2,7 @@
 #include "app/ControlPanel.h"
 #include "app/DesignCommands.h"
 #include "app/ViewShaping.h"
+#include "app/WxCustomApp.h"
 #include "app/WxCustomFrame.h"
 #include "edit/DesignEditor.h"
 #include "edit/SliderUnits.h"
@@ -69,7 +70,7 @@ protected:
     // The point a row's handle stands on, as last drawn.
     Point3 handle(TeapotPart part, int row, std::size_t column = kFacing) const
     {
-        return shell.renderer.patchPoints.at(ControlRow::of(part, row).pointEntries().at(column)).pos;
+        return shell.app().generation.patchPoints.at(ControlRow::of(part, row).pointEntries().at(column)).pos;
     }
 
     void xdotool(const std::string& actions) const { ASSERT_EQ(runCommand("xdotool " + actions), 0) << actions; }

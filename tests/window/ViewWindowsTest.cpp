@@ -75,7 +75,7 @@ TEST_F(ViewWindowsTest, ReportShowsExactlyTheConsoleLinesOfTheLastRebuild)
     EXPECT_FALSE(frame->report->text->IsEditable());
     // At first: the start-up generation.
     EXPECT_NE(reportText().find(kRebuildMark), std::string::npos);
-    EXPECT_EQ(reportText(), shell.renderer.generationLines);
+    EXPECT_EQ(reportText(), shell.app().generation.consoleLines);
 
     const std::string taller = rebuildPrinting([](TeapotProperties& record) { record.heightScale.store(1.2f); });
     EXPECT_NE(taller.find(kRebuildMark), std::string::npos);

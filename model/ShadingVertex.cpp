@@ -1,4 +1,4 @@
-#include "render/ShadingVertex.h"
+#include "model/ShadingVertex.h"
 
 namespace {
 
