@@ -11,8 +11,9 @@
 struct ExportFormat;
 
 // The Export As dialog's own row below the file chooser: the mesh density beside the solid and its
-// height, offered as the settings have them, the solid as their format allows. The file dialog builds the row through this hook
-// (wxFileDialog::SetCustomizeHook) and hands it back the person's choice when accepted.
+// height, offered as the settings have them, the solid as their format allows. The file dialog
+// builds the row through this hook (wxFileDialog::SetCustomizeHook) and hands it back the person's
+// choice when accepted.
 class ExportOptionsControl : public wxFileDialogCustomizeHook {
 public:
     explicit ExportOptionsControl(const ExportSettings& offered);

@@ -361,7 +361,8 @@ TEST(ProgramEndToEnd, ARefusedDesignOnTheCommandLineIsSaidInABoxAndEndsWithCodeT
         {"damaged", damaged, damaged + ":2: unknown field 'colour\\x1b[2J'"},
         {"unreadable", folder, folder + ": cannot be read: is a directory"},
         {"missing", folder + "/none.teapot", folder + "/none.teapot: cannot be read: No such file or directory"},
-        {"not showable", unshowable, unshowable + ": handleDeltas 0.5 (row 3) is outside its slider's range (0.2 to 0.42)"},
+        {"not showable", unshowable,
+         unshowable + ": handleDeltas 0.5 (row 3) is outside its slider's range (0.2 to 0.42)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
