@@ -1,20 +1,21 @@
 #pragma once
 
-#include <wx/panel.h>
+#include "app/NumberField.h"
 
 #include <cstdint>
 
-class wxSpinCtrl;
+class wxFileDialogCustomize;
 
-// The Export As dialog's "Density" control: samples along each patch edge of a mesh export.
-class DensityControl : public wxPanel {
+// The Export As row's "Density": samples along each patch edge of a mesh export.
+class DensityControl {
 public:
     static constexpr const char* kLabel = "Density";
 
-    explicit DensityControl(wxWindow* parent);
+    explicit DensityControl(uint32_t offered);
 
+    void addTo(wxFileDialogCustomize& customizer);
     uint32_t density() const;
 
 private:
-    wxSpinCtrl* spin;
+    NumberField field;
 };

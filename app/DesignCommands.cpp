@@ -29,8 +29,9 @@ constexpr const char* kGoneMessage = "\"%s\" no longer exists. It was taken off 
 
 } // namespace
 
-DesignCommands::DesignCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document)
-    : recent(kRecentCount), parent(parent), editor(editor), document(document)
+DesignCommands::DesignCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document,
+                               wxConfigBase& config)
+    : recent(kRecentCount), parent(parent), editor(editor), document(document), config(config)
 {
 }
 
@@ -50,7 +51,6 @@ void DesignCommands::addItems(wxMenu& fileMenu)
     parent->Bind(wxEVT_MENU, [this](wxCommandEvent&) { saveAs(); }, wxID_SAVEAS);
 
     recent.UseMenu(recentMenu);
-    wxConfigBase& config = *wxConfigBase::Get();
     config.SetPath(kRecentGroup);
     recent.Load(config);
     config.SetPath("/");
@@ -58,7 +58,6 @@ void DesignCommands::addItems(wxMenu& fileMenu)
 
 void DesignCommands::keepRecent()
 {
-    wxConfigBase& config = *wxConfigBase::Get();
     config.DeleteGroup(kRecentGroup);
     config.SetPath(kRecentGroup);
     recent.Save(config);

@@ -26,8 +26,8 @@ public:
 
     static constexpr int kSaveDesignId = 6204;
 
-    // `parent` carries the dialogs and the menu commands.
-    DesignCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document);
+    // `parent` carries the dialogs and the menu commands; `config` keeps the recent designs.
+    DesignCommands(wxWindow* parent, DesignEditor& editor, DesignDocument& document, wxConfigBase& config);
 
     // Open Design, Open Recent (the recent designs as kept in the configuration), Save Design and
     // Save Design As, bound on the parent window.
@@ -65,4 +65,5 @@ private:
     wxWindow* parent;
     DesignEditor& editor;
     DesignDocument& document;
+    wxConfigBase& config;
 };

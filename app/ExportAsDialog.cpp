@@ -4,12 +4,10 @@
 #include "app/ReplaceQuestion.h"
 #include "export/ExportCancelled.h"
 #include "export/ExportFormat.h"
-#include "export/SolidExporter.h"
-#include "model/Tessellation.h"
 
+#include <gtk/gtk.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
@@ -20,6 +18,15 @@ namespace {
 constexpr const char* kDefaultName = "Teapot";
 constexpr const char* kExportedMessage = "Teapot Exported to File: \"%s\"";
 constexpr const char* kNotExportedMessage = "Teapot Not Exported to File: \"%s\"";
+
+// The format of the filter the file chooser shows, null for none, offers the solid or not.
+void followFilter(GtkFileChooser* chooser, GParamSpec*, ExportOptionsControl* options)
+{
+    GSList* filters = gtk_file_chooser_list_filters(chooser);
+    const gint shown = g_slist_index(filters, gtk_file_chooser_get_filter(chooser));
+    g_slist_free(filters);
+    options->offerFor(shown >= 0 ? ExportFormat::at(static_cast<std::size_t>(shown)) : nullptr);
+}
 
 } // namespace
 
@@ -33,64 +40,53 @@ wxString ExportAsDialog::wildcard()
     return filters;
 }
 
-wxString ExportAsDialog::offeredFolder(const wxConfigBase& config)
-{
-    const wxString folder = config.Read(kFolderKey, wxString());
-    return !folder.empty() && wxDirExists(folder) ? folder : wxGetCwd();
-}
-
-int ExportAsDialog::offeredFilter(const wxConfigBase& config)
-{
-    const wxString extension = config.Read(kFormatKey, wxString());
-    const ExportFormat* format = ExportFormat::forPath(std::string("x.") + extension.utf8_string());
-    return format != nullptr ? static_cast<int>(format->index()) : 0;
-}
-
-ExportAsDialog::Options ExportAsDialog::offeredOptions(const wxConfigBase& config)
-{
-    const double height = config.ReadDouble(kHeightKey, SolidExporter::kDefaultHeightMm);
-    const bool inRange = height >= SolidExporter::kMinHeightMm && height <= SolidExporter::kMaxHeightMm;
-    return {kGridSize, config.ReadBool(kSolidKey, false), inRange ? height : SolidExporter::kDefaultHeightMm};
-}
-
-ExportAsDialog::Choice ExportAsDialog::accept(const wxString& path, int filterIndex, const Options& options)
+ExportAsDialog::Choice ExportAsDialog::accept(const wxString& path, int filterIndex, const ExportSettings& asked)
 {
     const ExportFormat* filter = ExportFormat::at(static_cast<std::size_t>(filterIndex));
     const std::string typed = path.utf8_string();
     const ExportFormat& format = ExportFormat::forChoice(typed, filter != nullptr ? *filter : *ExportFormat::begin());
-    const bool solid = format.solid == SolidOffer::Always || (format.solid == SolidOffer::Optional && options.solid);
-    return {format.completePath(typed), &format, options.density, solid, options.heightMm};
+    const std::string written = format.completePath(typed);
+    ExportSettings settings = asked;
+    settings.folder = wxFileName(wxString::FromUTF8(written)).GetPath();
+    settings.format = &format;
+    settings.solid = format.solid == SolidOffer::Always || (format.solid == SolidOffer::Optional && asked.solid);
+    return {written, settings};
 }
 
 void ExportAsDialog::remember(wxConfigBase& config, const Choice& choice)
 {
-    config.Write(kFolderKey, wxFileName(wxString::FromUTF8(choice.path)).GetPath());
-    config.Write(kFormatKey, wxString(choice.format->extension));
-    // A format without a choice of solid leaves the last choice as it was.
-    if (choice.format->solid == SolidOffer::Optional) {
-        config.Write(kSolidKey, choice.solid);
+    ExportSettings kept = choice.settings;
+    const ExportSettings before = ExportSettings::read(config);
+    // A format without a choice of solid leaves the last choice as it was, and so does a mesh the height.
+    if (choice.settings.format->solid != SolidOffer::Optional) {
+        kept.solid = before.solid;
     }
-    if (choice.solid) {
-        config.Write(kHeightKey, choice.heightMm);
+    if (!choice.settings.solid) {
+        kept.heightMm = before.heightMm;
     }
+    kept.write(config);
     config.Flush();
 }
 
-std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxConfigBase& config)
+std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, const ExportSettings& offered)
 {
     // The name carries the offered format's extension from the start: the dialog would otherwise
     // show the first filter's, and the name's extension decides.
-    const int filter = offeredFilter(config);
-    const wxString name = wxString::Format("%s.%s", kDefaultName, ExportFormat::at(static_cast<std::size_t>(filter))->extension);
-    wxFileDialog dialog(parent, kTitle, offeredFolder(config), name, wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(filter);
-    dialog.SetExtraControlCreator(&ExportOptionsControl::create);
-    if (dialog.ShowModal() != wxID_OK) {
+    const wxString name = wxString::Format("%s.%s", kDefaultName, offered.format->extension);
+    ExportOptionsControl options(offered);
+    wxFileDialog dialog(parent, kTitle, offered.folder, name, wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(static_cast<int>(offered.format->index()));
+    dialog.SetCustomizeHook(options);
+    // The toolkit tells neither the hook nor the update events of a changed filter; the chooser's
+    // own property does.
+    auto* chooser = GTK_FILE_CHOOSER(dialog.GetHandle());
+    const gulong following = g_signal_connect(chooser, "notify::filter", G_CALLBACK(&followFilter), &options);
+    const int answer = dialog.ShowModal();
+    g_signal_handler_disconnect(chooser, following);
+    if (answer != wxID_OK) {
         return std::nullopt;
     }
-    const auto* extra = dynamic_cast<const ExportOptionsControl*>(dialog.GetExtraControl());
-    const Choice choice = accept(dialog.GetPath(), dialog.GetFilterIndex(),
-                                 extra != nullptr ? extra->options() : offeredOptions(config));
+    const Choice choice = accept(dialog.GetPath(), dialog.GetFilterIndex(), options.settings());
     if (!ReplaceQuestion::mayReplace(parent, kTitle, wxString::FromUTF8(choice.path), dialog.GetPath())) {
         return std::nullopt;
     }
@@ -101,7 +97,7 @@ std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, wxCo
 // file is still there.
 void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& exportTo)
 {
-    const std::optional<Choice> choice = ask(parent, config);
+    const std::optional<Choice> choice = ask(parent, ExportSettings::read(config));
     if (!choice) {
         return;
     }

@@ -14,7 +14,6 @@
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
 
-#include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -34,8 +33,9 @@ constexpr const char* kImageExtension = "png";
 
 } // namespace
 
-ExportCommands::ExportCommands(wxWindow* parent, WxCustomCanvas& drawing, const DesignDocument& document)
-    : parent(parent), drawing(drawing), document(document)
+ExportCommands::ExportCommands(wxWindow* parent, WxCustomCanvas& drawing, const DesignDocument& document,
+                               wxConfigBase& config)
+    : parent(parent), drawing(drawing), document(document), config(config)
 {
 }
 
@@ -56,13 +56,14 @@ void ExportCommands::save()
 
 void ExportCommands::exportAs()
 {
-    ExportAsDialog::run(parent, *wxConfigBase::Get(), [this](const ExportAsDialog::Choice& choice) {
-        if (choice.solid) {
-            SolidExportProgress::run(parent, constructPatchPoints(document.record()), *choice.format, choice.heightMm,
-                                     choice.path);
+    ExportAsDialog::run(parent, config, [this](const ExportAsDialog::Choice& choice) {
+        const ExportSettings& settings = choice.settings;
+        if (settings.solid) {
+            SolidExportProgress::run(parent, constructPatchPoints(document.record()), *settings.format,
+                                     settings.heightMm, choice.path);
             return;
         }
-        TeapotExporter::exportDesign(document.record(), *choice.format, choice.density, choice.path);
+        TeapotExporter::exportDesign(document.record(), *settings.format, settings.density, choice.path);
     });
 }
 

@@ -4,6 +4,7 @@
 
 class DesignDocument;
 class WxCustomCanvas;
+class wxConfigBase;
 class wxWindow;
 
 // File, Save, Export As and Export Image. Each writes the design as it is when the command runs:
@@ -12,8 +13,9 @@ class ExportCommands {
 public:
     static constexpr const char* kImageTitle = "Export Image";
 
-    // `parent` carries the dialogs; `drawing` draws the frame an image is taken from.
-    ExportCommands(wxWindow* parent, WxCustomCanvas& drawing, const DesignDocument& document);
+    // `parent` carries the dialogs; `drawing` draws the frame an image is taken from; `config` keeps
+    // the Export As settings.
+    ExportCommands(wxWindow* parent, WxCustomCanvas& drawing, const DesignDocument& document, wxConfigBase& config);
 
     // "Teapot.dae" in the working directory, and a box that confirms it or says why not.
     void save();
@@ -27,4 +29,5 @@ private:
     wxWindow* parent;
     WxCustomCanvas& drawing;
     const DesignDocument& document;
+    wxConfigBase& config;
 };

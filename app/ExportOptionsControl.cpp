@@ -1,46 +1,25 @@
 #include "app/ExportOptionsControl.h"
 
-#include "app/DensityControl.h"
-#include "app/SolidControl.h"
-#include "export/ExportFormat.h"
-
-#include <wx/config.h>
-#include <wx/filedlg.h>
-#include <wx/sizer.h>
-
-namespace {
-
-constexpr int kGap = 18;
-
-} // namespace
-
-ExportOptionsControl::ExportOptionsControl(wxWindow* parent, const ExportAsDialog::Options& offered)
-    : wxPanel(parent)
-    , density(new DensityControl(this))
-    , solid(new SolidControl(this, offered.solid, offered.heightMm))
+ExportOptionsControl::ExportOptionsControl(const ExportSettings& offered)
+    : density(offered.density), solid(offered.solid, offered.heightMm), chosen(offered)
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(density, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
-    row->Add(solid, 0, wxALIGN_CENTER_VERTICAL);
-    SetSizerAndFit(row);
-    Bind(wxEVT_UPDATE_UI, &ExportOptionsControl::OnUpdateUI, this);
 }
 
-ExportAsDialog::Options ExportOptionsControl::options() const
+void ExportOptionsControl::AddCustomControls(wxFileDialogCustomize& customizer)
 {
-    return {density->density(), solid->solid(), solid->heightMm()};
+    density.addTo(customizer);
+    solid.addTo(customizer);
+    solid.offerFor(chosen.format);
 }
 
-wxWindow* ExportOptionsControl::create(wxWindow* parent)
+void ExportOptionsControl::TransferDataFromCustomControls()
 {
-    return new ExportOptionsControl(parent, ExportAsDialog::offeredOptions(*wxConfigBase::Get()));
+    chosen.density = density.density();
+    chosen.solid = solid.solid();
+    chosen.heightMm = solid.heightMm();
 }
 
-void ExportOptionsControl::OnUpdateUI(wxUpdateUIEvent& event)
+void ExportOptionsControl::offerFor(const ExportFormat* format)
 {
-    if (const auto* dialog = wxDynamicCast(GetParent(), wxFileDialog)) {
-        const int filter = dialog->GetCurrentlySelectedFilterIndex();
-        solid->offerFor(filter >= 0 ? ExportFormat::at(static_cast<std::size_t>(filter)) : nullptr);
-    }
-    event.Skip();
+    solid.offerFor(format);
 }

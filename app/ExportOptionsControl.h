@@ -1,29 +1,34 @@
 #pragma once
 
-#include "app/ExportAsDialog.h"
+#include "app/DensityControl.h"
+#include "app/ExportSettings.h"
+#include "app/SolidControl.h"
 
-#include <wx/panel.h>
+// The header leans on the events without including them.
+#include <wx/event.h>
+#include <wx/filedlgcustomize.h>
 
-class DensityControl;
-class SolidControl;
-class wxUpdateUIEvent;
+struct ExportFormat;
 
-// The Export As dialog's own row below the file chooser: the mesh density beside the solid and
-// its height, these two as last exported.
-class ExportOptionsControl : public wxPanel {
+// The Export As dialog's own row below the file chooser: the mesh density beside the solid and its
+// height, offered as the settings have them, the solid as their format allows. The file dialog
+// builds the row through this hook (wxFileDialog::SetCustomizeHook) and hands it back the person's
+// choice when accepted.
+class ExportOptionsControl : public wxFileDialogCustomizeHook {
 public:
-    ExportOptionsControl(wxWindow* parent, const ExportAsDialog::Options& offered);
+    explicit ExportOptionsControl(const ExportSettings& offered);
 
-    ExportAsDialog::Options options() const;
+    void AddCustomControls(wxFileDialogCustomize& customizer) override;
+    void TransferDataFromCustomControls() override;
 
-    // Made for the file dialog, which owns it (wxFileDialog::SetExtraControlCreator), with the
-    // options the program's configuration remembers.
-    static wxWindow* create(wxWindow* parent);
+    // The format chosen in the dialog, null for none, decides whether a solid is offered.
+    void offerFor(const ExportFormat* format);
+
+    // The settings offered, with the row's density, solid and height once the dialog was accepted.
+    const ExportSettings& settings() const { return chosen; }
 
 private:
-    // The file dialog's filter decides whether a solid is offered.
-    void OnUpdateUI(wxUpdateUIEvent& event);
-
-    DensityControl* density;
-    SolidControl* solid;
+    DensityControl density;
+    SolidControl solid;
+    ExportSettings chosen;
 };

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <wx/panel.h>
+#include "app/NumberField.h"
 
 struct ExportFormat;
-class wxCheckBox;
-class wxSpinCtrlDouble;
+class wxFileDialogCheckBox;
+class wxFileDialogCustomize;
 
-// The Export As dialog's "Solid" check box and "Height (mm)" field: the teapot as one closed
-// solid at a real size, for the formats that can carry one (checked and fixed for 3MF, which is
-// always one; off for the others).
-class SolidControl : public wxPanel {
+// The Export As row's "Solid" check box and "Height (mm)" field: the teapot as one closed solid at a
+// real size, for the formats that can carry one (checked and fixed for 3MF, which is always one; off
+// for the others).
+class SolidControl {
 public:
     static constexpr const char* kLabel = "Solid";
     static constexpr const char* kHeightLabel = "Height (mm)";
 
-    SolidControl(wxWindow* parent, bool solid, double heightMm);
+    SolidControl(bool solid, double heightMm);
+
+    void addTo(wxFileDialogCustomize& customizer);
 
     // As checked, whatever the format.
     bool solid() const;
@@ -24,7 +26,7 @@ public:
     void offerFor(const ExportFormat* format);
 
 private:
-    wxCheckBox* check;
-    wxSpinCtrlDouble* height;
+    wxFileDialogCheckBox* check = nullptr;
+    NumberField height;
     bool chosen; // the person's own choice, kept while a format fixes the box
 };

@@ -1,5 +1,6 @@
 #include "app/WxCustomApp.h"
 
+#include "app/PathText.h"
 #include "app/WxCustomFrame.h"
 #include "model/TeapotProperties.h"
 
@@ -25,6 +26,10 @@ bool WxCustomApp::OnInit()
 {
     SetAppName(kAppName);
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    if (!refusedDesign.empty()) {
+        wxMessageBox(pathText(refusedDesign), kDesignNotOpenedCaption, wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+        return false;
+    }
     try {
         frame = new WxCustomFrame(wxString::FromUTF8("Kettlewright"));
     } catch (...) {

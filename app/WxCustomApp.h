@@ -43,6 +43,7 @@ public:
     static constexpr const char* kErrorCaption = "Kettlewright Error";
     static constexpr const char* kVulkanErrorCaption = "Vulkan Error";
     static constexpr const char* kVulkanErrorPrefix = "Error encountered trying to create the Vulkan canvas:\n";
+    static constexpr const char* kDesignNotOpenedCaption = "Design Not Opened";
 
     // The shared design generated afresh, its console lines printed: from now on what the view
     // draws, and what the report, the surface menu and shaping in the view read.
@@ -56,6 +57,9 @@ public:
     std::exception_ptr* fatalError = nullptr;
     // The design named on the command line, already in the record; empty when none.
     std::string designPath;
+    // Why the design named on the command line was refused, naming the file; when set, a box says
+    // so and the toolkit ends without a main window.
+    std::string refusedDesign;
 
 private:
     void showErrorBox(const std::string& caption, const std::string& text);

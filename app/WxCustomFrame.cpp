@@ -13,6 +13,7 @@
 #include "model/DesignDocument.h"
 #include "model/TeapotProperties.h"
 
+#include <wx/config.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
@@ -30,7 +31,10 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     // A whole new design settles once the event that brought it is handled: the control that
     // asked may be among those the new rows replace.
     editor = std::make_unique<DesignEditor>(*document, [this](std::function<void()> task) { CallAfter(task); });
-    designCommands = std::make_unique<DesignCommands>(this, *editor, *document);
+    // The one configuration of the program, $XDG_CONFIG_HOME/kettlewright.conf: the commands keep
+    // what they remember in it.
+    wxConfigBase& config = *wxConfigBase::Get();
+    designCommands = std::make_unique<DesignCommands>(this, *editor, *document, config);
     addMenus();
     // Names the row of the control net under the cursor in the view.
     CreateStatusBar();
@@ -45,7 +49,7 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     mainSizer->Add(controlPanel, 1, wxEXPAND | wxALL, kPanelBorder);
     mainSizer->Add(canvas, 0, wxEXPAND | wxALL, kPanelBorder);
     SetSizer(mainSizer);
-    exportCommands = std::make_unique<ExportCommands>(this, *canvas, *document);
+    exportCommands = std::make_unique<ExportCommands>(this, *canvas, *document, config);
     surfaceMenu->showIn(*canvas);
     bindMenus();
 

@@ -26,8 +26,9 @@ constexpr int kExitFailure = 1;
 constexpr int kExitBadDesign = 2;
 
 // The design named on the command line, read into the record; a bad one is reported on standard
-// error and gives no value.
-std::optional<std::string> startDesign(const std::optional<std::string>& path, TeapotProperties& record)
+// error, gives no value and leaves the reason in `refusal`.
+std::optional<std::string> startDesign(const std::optional<std::string>& path, TeapotProperties& record,
+                                       std::string& refusal)
 {
     if (!path) {
         return std::string();
@@ -36,6 +37,7 @@ std::optional<std::string> startDesign(const std::optional<std::string>& path, T
         ShowableDesign::read(*path, record);
     } catch (const DesignFile::Error& error) {
         std::cerr << "kettlewright: " << error.what() << std::endl;
+        refusal = error.what();
         return std::nullopt;
     }
     return *path;
@@ -44,18 +46,18 @@ std::optional<std::string> startDesign(const std::optional<std::string>& path, T
 using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
 
 // The X display, opened before the toolkit tries: the toolkit would report its failure in a box it
-// cannot show, with warnings, and no exit code to go by. Null, said on standard error, when it cannot
-// be opened. Kept open while the program runs: a server that resets when its last client leaves
-// would refuse the toolkit's own connection in the moment after this one closed.
+// cannot show, with warnings, and no exit code to go by. Null when it cannot be opened. Kept open
+// while the program runs: a server that resets when its last client leaves would refuse the
+// toolkit's own connection in the moment after this one closed.
 DisplayConnection openDisplay()
 {
-    DisplayConnection display(XOpenDisplay(nullptr), &XCloseDisplay);
-    if (!display) {
-        const std::string name = XDisplayName(nullptr);
-        std::cerr << "kettlewright: cannot open display " << (name.empty() ? "(DISPLAY is not set)" : name)
-                  << std::endl;
-    }
-    return display;
+    return DisplayConnection(XOpenDisplay(nullptr), &XCloseDisplay);
+}
+
+void reportNoDisplay()
+{
+    const std::string name = XDisplayName(nullptr);
+    std::cerr << "kettlewright: cannot open display " << (name.empty() ? "(DISPLAY is not set)" : name) << std::endl;
 }
 
 } // namespace
@@ -72,12 +74,16 @@ int main(int argc, char** argv)
 
     Renderer renderer(validationLayers);
     std::shared_ptr<TeapotProperties> properties = TeapotProperties::instance();
-    const std::optional<std::string> designPath = startDesign(commandLine.designPath, *properties);
-    if (!designPath) {
+    std::string refusal;
+    const std::optional<std::string> designPath = startDesign(commandLine.designPath, *properties, refusal);
+    const DisplayConnection display = openDisplay();
+    // A refused design is said on standard error already; with a display, a box says it too instead
+    // of the main window: a design opened from a file manager has no terminal to show the line.
+    if (!display && !designPath) {
         return kExitBadDesign;
     }
-    const DisplayConnection display = openDisplay();
     if (!display) {
+        reportNoDisplay();
         return kExitFailure;
     }
     // Every fatal error, of any type and from any handler, ends here: text on standard error, code 1.
@@ -88,7 +94,8 @@ int main(int argc, char** argv)
         renderer.app = app;
         app->renderer = &renderer;
         app->fatalError = &fatalError;
-        app->designPath = *designPath;
+        app->designPath = designPath.value_or(std::string());
+        app->refusedDesign = refusal;
         wxApp::SetInstance(app);
         toolkitResult = wxEntry(argc, argv);
     } catch (...) {
@@ -99,6 +106,9 @@ int main(int argc, char** argv)
     if (fatalError) {
         std::cerr << WxCustomApp::errorText(fatalError) << std::endl;
         return kExitFailure;
+    }
+    if (!designPath) {
+        return kExitBadDesign;
     }
     if (toolkitResult != 0) {
         std::cerr << "kettlewright: the toolkit did not start" << std::endl;

@@ -1,4 +1,6 @@
 #include "app/ExportAsDialog.h"
+#include "app/ExportSettings.h"
+#include "app/NumberField.h"
 #include "export/ExportFormat.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const ExportAsDialog::Options kMeshOptions {20, false, 100.0};
+// The row's options as the person left them; the dialog's path and filter decide the folder and format.
+ExportSettings asked(bool solid, double heightMm)
+{
+    return {wxString(), ExportFormat::begin(), 20, solid, heightMm};
+}
 
 class ExportAsChoice : public ::testing::Test {
 protected:
@@ -39,19 +45,22 @@ protected:
                                               wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     }
 
-    static int filterOf(const char* extension)
+    static const ExportFormat* formatOf(const char* extension)
     {
-        return static_cast<int>(ExportFormat::forPath(std::string("x.") + extension)->index());
+        return ExportFormat::forPath(std::string("x.") + extension);
     }
+
+    static int filterOf(const char* extension) { return static_cast<int>(formatOf(extension)->index()); }
 
     fs::path folder;
 };
 
 TEST_F(ExportAsChoice, FirstTimeOffersTheWorkingFolderAndCollada)
 {
-    const std::unique_ptr<wxFileConfig> config = run();
-    EXPECT_EQ(ExportAsDialog::offeredFolder(*config), wxGetCwd());
-    EXPECT_EQ(ExportAsDialog::offeredFilter(*config), filterOf("dae"));
+    const ExportSettings offered = ExportSettings::read(*run());
+    EXPECT_EQ(offered.folder, wxGetCwd());
+    EXPECT_EQ(offered.format, formatOf("dae"));
+    EXPECT_EQ(offered.density, 20u);
 }
 
 // The answer's folder and format are offered again in the next run; the typed extension decides
@@ -75,14 +84,15 @@ TEST_F(ExportAsChoice, AnswerIsRememberedAcrossRuns)
         const std::string typed = (folder / c.typed).string();
         {
             const std::unique_ptr<wxFileConfig> config = run();
-            const ExportAsDialog::Choice choice = ExportAsDialog::accept(typed, filterOf(c.filter), kMeshOptions);
+            const ExportAsDialog::Choice choice =
+                ExportAsDialog::accept(typed, filterOf(c.filter), asked(false, 100.0));
             EXPECT_EQ(choice.path, (folder / c.written).string());
-            EXPECT_EQ(std::string(choice.format->extension), c.format);
+            EXPECT_EQ(std::string(choice.settings.format->extension), c.format);
             ExportAsDialog::remember(*config, choice);
         }
-        const std::unique_ptr<wxFileConfig> next = run();
-        EXPECT_EQ(ExportAsDialog::offeredFolder(*next), fs::path(typed).parent_path().string());
-        EXPECT_EQ(ExportAsDialog::offeredFilter(*next), filterOf(c.format));
+        const ExportSettings next = ExportSettings::read(*run());
+        EXPECT_EQ(next.folder, fs::path(typed).parent_path().string());
+        EXPECT_EQ(next.format, formatOf(c.format));
     }
 }
 
@@ -110,12 +120,11 @@ TEST_F(ExportAsChoice, SolidFollowsTheFormatAndIsRememberedWithItsHeight)
         {
             const std::unique_ptr<wxFileConfig> config = run();
             const ExportAsDialog::Choice choice =
-                ExportAsDialog::accept((folder / c.typed).string(), filterOf("dae"), {20, c.checked, 42.5});
-            EXPECT_EQ(choice.solid, c.solid);
+                ExportAsDialog::accept((folder / c.typed).string(), filterOf("dae"), asked(c.checked, 42.5));
+            EXPECT_EQ(choice.settings.solid, c.solid);
             ExportAsDialog::remember(*config, choice);
         }
-        const std::unique_ptr<wxFileConfig> next = run();
-        const ExportAsDialog::Options offered = ExportAsDialog::offeredOptions(*next);
+        const ExportSettings offered = ExportSettings::read(*run());
         EXPECT_EQ(offered.solid, c.offeredSolid);
         EXPECT_EQ(offered.heightMm, c.offeredHeight);
     }
@@ -127,13 +136,13 @@ TEST_F(ExportAsChoice, AcceptingAloneRemembersNothing)
 {
     {
         const std::unique_ptr<wxFileConfig> config = run();
-        ExportAsDialog::accept((folder / "models/Teapot.stl").string(), filterOf("stl"), {20, true, 50.0});
+        ExportAsDialog::accept((folder / "models/Teapot.stl").string(), filterOf("stl"), asked(true, 50.0));
     }
-    const std::unique_ptr<wxFileConfig> next = run();
-    EXPECT_EQ(ExportAsDialog::offeredFolder(*next), wxGetCwd());
-    EXPECT_EQ(ExportAsDialog::offeredFilter(*next), filterOf("dae"));
-    EXPECT_FALSE(ExportAsDialog::offeredOptions(*next).solid);
-    EXPECT_EQ(ExportAsDialog::offeredOptions(*next).heightMm, 100.0);
+    const ExportSettings next = ExportSettings::read(*run());
+    EXPECT_EQ(next.folder, wxGetCwd());
+    EXPECT_EQ(next.format, formatOf("dae"));
+    EXPECT_FALSE(next.solid);
+    EXPECT_EQ(next.heightMm, 100.0);
 }
 
 // A folder that has gone since, or a configuration written by hand, falls back to the defaults.
@@ -141,14 +150,34 @@ TEST_F(ExportAsChoice, StaleOrForeignSettingsFallBack)
 {
     {
         const std::unique_ptr<wxFileConfig> config = run();
-        config->Write(ExportAsDialog::kFolderKey, wxString((folder / "gone").string()));
-        config->Write(ExportAsDialog::kFormatKey, "fbx");
-        config->Write(ExportAsDialog::kHeightKey, 1e6);
+        config->Write(ExportSettings::kFolderKey, wxString((folder / "gone").string()));
+        config->Write(ExportSettings::kFormatKey, "fbx");
+        config->Write(ExportSettings::kHeightKey, 1e6);
     }
-    const std::unique_ptr<wxFileConfig> config = run();
-    EXPECT_EQ(ExportAsDialog::offeredFolder(*config), wxGetCwd());
-    EXPECT_EQ(ExportAsDialog::offeredFilter(*config), filterOf("dae"));
-    EXPECT_EQ(ExportAsDialog::offeredOptions(*config).heightMm, 100.0);
+    const ExportSettings offered = ExportSettings::read(*run());
+    EXPECT_EQ(offered.folder, wxGetCwd());
+    EXPECT_EQ(offered.format, formatOf("dae"));
+    EXPECT_EQ(offered.heightMm, 100.0);
+}
+
+// The row's numbers are text fields: what is typed reads as a spin control would keep it, rounded to
+// the field's digits and brought into its range, and text that is no number keeps the value offered.
+TEST(ExportAsRow, TypedNumbersReadAsASpinControlKeepsThem)
+{
+    struct Case {
+        const char* typed;
+        int digits;
+        double value;
+    };
+    const Case cases[] = {
+        {"42.5", 1, 42.5},  {" 42.5 ", 1, 42.5}, {"42.54", 1, 42.5}, {"42", 0, 42.0},     {"41.6", 0, 42.0},
+        {"7", 1, 10.0},     {"1e6", 1, 500.0},   {"-3", 1, 10.0},    {"", 1, 100.0},      {"42,5", 1, 100.0},
+        {"abc", 0, 100.0},  {"nan", 1, 100.0},   {"inf", 1, 100.0},  {"12 mm", 1, 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(NumberField::read(c.typed, 10.0, 500.0, c.digits, 100.0), c.value);
+    }
 }
 
 // The filter at each position is that of the format at the same position.

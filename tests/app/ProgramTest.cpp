@@ -57,7 +57,8 @@ std::string displayWithoutServer()
 }
 
 // The command line is answered before anything starts: help and version on standard output, a
-// misuse with the usage on standard error. Without a display the program says so in one line.
+// misuse with the usage on standard error. Without a display the program says so in one line, and
+// a refused design is said in its own.
 TEST(Program, CommandLineAndAMissingDisplayAreAnsweredWithoutAWindow)
 {
     const std::string usage = "usage: kettlewright [--help | --version | FILE]\n";
@@ -81,6 +82,9 @@ TEST(Program, CommandLineAndAMissingDisplayAreAnsweredWithoutAWindow)
         {"display without a server", {}, {"DISPLAY=" + noDisplay}, 1, "",
          "kettlewright: cannot open display " + noDisplay + "\n"},
         {"no display named", {}, {"DISPLAY="}, 1, "", "kettlewright: cannot open display (DISPLAY is not set)\n"},
+        // Without a display the refusal is the one line: no box, and nothing about the display.
+        {"refused design without a display", {"none.teapot"}, {"DISPLAY=" + noDisplay}, 2, "",
+         "kettlewright: none.teapot: cannot be read: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

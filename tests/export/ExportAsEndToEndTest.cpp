@@ -8,6 +8,7 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,25 @@ protected:
         return scene != nullptr ? scene->mMeshes[0]->mNumFaces : 0;
     }
 
+    // The extent of the file's first mesh along z.
+    static float heightOf(const std::string& path)
+    {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+        EXPECT_NE(scene, nullptr) << importer.GetErrorString();
+        if (scene == nullptr) {
+            return 0.0f;
+        }
+        const aiMesh& mesh = *scene->mMeshes[0];
+        float lowest = mesh.mVertices[0].z;
+        float highest = lowest;
+        for (unsigned int i = 0; i < mesh.mNumVertices; ++i) {
+            lowest = std::min(lowest, mesh.mVertices[i].z);
+            highest = std::max(highest, mesh.mVertices[i].z);
+        }
+        return highest - lowest;
+    }
+
     std::string home;
 };
 
@@ -93,6 +113,38 @@ TEST_F(ExportAsEndToEnd, TypedNameIsWrittenAndItsFolderAndFormatAreOfferedNextTi
     EXPECT_EQ(second.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + offered + "\""});
     EXPECT_EQ(facesIn(offered), kDefaultTeapotFaces);
     fs::remove_all(folder);
+}
+
+// The options the configuration keeps are those the dialog offers: a run that finds STL, the solid
+// and 42.5 mm kept writes the solid at that height on Return, and confirms it.
+TEST_F(ExportAsEndToEnd, KeptSolidAndHeightAreOfferedAndWritten)
+{
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
+    program.beforeStart = [&](const std::string& directory) {
+        fs::create_directories(home + "/.config");
+        std::ofstream(home + "/.config/kettlewright.conf")
+            << "[Export]\nFolder=" << directory << "\nFormat=stl\nSolid=1\nHeightMm=42.5\n";
+    };
+    bool confirmed = false;
+    program.whileRunning = [&](const std::string& directory) {
+        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
+        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+        runCommand("xdotool key Return");
+        confirmed = Desktop::eventually([&] {
+            return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
+        });
+        Desktop::exitThroughFileMenu();
+    };
+    const ProgramRun::Result run = program.run();
+    ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
+    const std::string written = run.runDirectory + "/Teapot.stl";
+    EXPECT_TRUE(confirmed) << "no box followed the export";
+    EXPECT_EQ(run.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + written + "\""});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NEAR(heightOf(written), 42.5f, 1e-3f);
+    fs::remove_all(run.runDirectory);
 }
 
 // STEP from the program: the exact patches of the shown design, each a face on a B-spline

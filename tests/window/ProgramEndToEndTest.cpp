@@ -344,22 +344,42 @@ TEST(ProgramEndToEnd, AKilledProgramsDesignIsRecoveredExactlyAndANormalEndLeaves
     EXPECT_TRUE(second.dialogs.empty()) << testing::PrintToString(second.dialogs);
 }
 
-TEST(ProgramEndToEnd, ABadDesignOnTheCommandLineEndsWithCodeTwoAndNoWindow)
+// A design refused at start-up, whether unreadable, damaged or not one the editor can show, is said
+// on standard error and in a "Design Not Opened" box, with the file's name and the reason; once the
+// box is dismissed the program ends with code 2, without a main window.
+TEST(ProgramEndToEnd, ARefusedDesignOnTheCommandLineIsSaidInABoxAndEndsWithCodeTwo)
 {
-    const std::string path = writeDesign("bad.teapot", "heightScale = 1\ncolour\x1b[2J = 2\n");
-    ProgramRun program;
-    program.files = ProgramRun::allFiles();
-    program.arguments = {path};
-    program.timeoutSeconds = 30;
-    const ProgramRun::Result result = program.run();
+    const std::string damaged = writeDesign("bad.teapot", "heightScale = 1\ncolour\x1b[2J = 2\n");
+    const std::string unshowable =
+        writeDesign("wide.teapot", "continuityClass = 0 2 0 0\nhandleDeltas = 0.2 0.3 0.5 0.38 0.3 0.2 0.2\n");
+    const std::string folder = std::filesystem::path(damaged).parent_path().string();
+    const struct {
+        const char* name;
+        std::string path;
+        std::string reason; // as the line on standard error and the box give it
+    } cases[] = {
+        {"damaged", damaged, damaged + ":2: unknown field 'colour\\x1b[2J'"},
+        {"unreadable", folder, folder + ": cannot be read: is a directory"},
+        {"missing", folder + "/none.teapot", folder + "/none.teapot: cannot be read: No such file or directory"},
+        {"not showable", unshowable,
+         unshowable + ": handleDeltas 0.5 (row 3) is outside its slider's range (0.2 to 0.42)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun program;
+        program.files = ProgramRun::allFiles();
+        program.arguments = {c.path};
+        program.timeoutSeconds = 30;
+        const ProgramRun::Result result = program.run();
 
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.standardError.find("kettlewright: " + path + ":2: unknown field 'colour\\x1b[2J'\n"),
-              std::string::npos)
-        << result.standardError;
-    EXPECT_EQ(result.standardError.find('\x1b'), std::string::npos) << "a control byte was echoed raw";
-    EXPECT_EQ(result.standardOutput, "") << "the program went on to start";
-    EXPECT_TRUE(result.dialogs.empty());
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.dialogs, std::vector<std::string> {"Design Not Opened|" + c.reason});
+        EXPECT_NE(result.standardError.find("kettlewright: " + c.reason + "\n"), std::string::npos)
+            << result.standardError;
+        EXPECT_EQ(result.standardError.find('\x1b'), std::string::npos) << "a control byte was echoed raw";
+        EXPECT_EQ(result.standardOutput, "") << "the program went on to start";
+    }
 }
 
 } // namespace
