@@ -9,19 +9,20 @@
 // about 3 units tall.
 class SeamFinder {
 public:
-    // Samples within this distance coincide. Shared points built in float lie about 1e-6 apart;
-    // a hundred times that is still far below anything the eye or a printer resolves.
+    // Samples within this distance coincide: shared points built in float lie a few float steps
+    // apart (2.4e-7 at 3 units), and 1e-4 is still far below what the view or a print resolves.
     static constexpr double kCoincidence = 1e-4;
-    // Edges whose samples all lie within this distance of another edge's, without meeting it, are
-    // a gap between the two: about 2 % of the teapot's height, a crack that shows in the view.
+    // Edges whose samples all lie within this distance of another's, without meeting it, are a gap
+    // between the two: under 2 % of the teapot's height, a crack rather than two separate edges.
     static constexpr double kGapReach = 0.05;
-    // Normals within this angle, in degrees, agree. Float rounding of the control points tilts the
-    // normals of a tangent-continuous seam by 1e-4 degrees at most; shading shows a crease from
-    // about a tenth of a degree.
+    // Normals within this angle, in degrees, agree. Float rounding tilts the normals across the
+    // tangent-continuous seams of the designs by 6e-5 degrees at most; past a hundred times that,
+    // the angle is a crease of the shape, however slight.
     static constexpr double kAngleTolerance = 0.01;
-    // Normal curvatures across a seam within this, in 1/units, agree: the difference between a
-    // radius of 1000 units and a flat line, invisible on the teapot, yet a hundred times the float
-    // noise of the sharpest curvature continuous seam.
+    // Normal curvatures across a seam within this, in 1/units, agree: the curvature of a radius of
+    // 1000, nothing beside a mean curvature of about 0.5 over most of the body and 10 to 30 in the
+    // rim's bead and the bottom's edge, yet 500 times the rounding noise (2e-6) across the
+    // curvature-continuous seams.
     static constexpr double kCurvatureTolerance = 1e-3;
 
     // An edge is shared when its samples coincide with another patch's edge samples in the same

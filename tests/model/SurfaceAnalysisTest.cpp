@@ -318,10 +318,6 @@ TEST(SurfaceAnalysisTest, SeamClassesFollowTheMeasures)
             if (seam.seamClass != G0) {
                 EXPECT_NEAR(seam.acrossJump, 2.0 * seam.meanJump, 1e-6 * (1.0 + seam.acrossJump));
             }
-            // The knob's pole is degenerate: its sample takes the class of the one below it.
-            if (seam.patchA >= kLidFirstPatch && place == AroundARing) {
-                EXPECT_EQ(seam.sampleClasses[0], seam.sampleClasses[1]);
-            }
         }
     }
 }
@@ -387,5 +383,33 @@ TEST(SurfaceAnalysisTest, EdgesMovedApartPairAsGaps)
             EXPECT_EQ(found->sampleClasses[farEnd], c.cornerOnly ? seam.sampleClasses[farEnd] : SeamClass::Gap);
         }
         EXPECT_EQ(after.seams.size(), matched);
+    }
+}
+
+// The knob's pole has no normal of its own: where a seam from it creases, the pole's sample takes
+// the class of the sample below it. Knob patch 20 meets patch 23 with its column 0, whose row 0 is
+// the pole; its inner point (1, 1) tilts the normals along that column without moving it.
+TEST(SurfaceAnalysisTest, APoleTakesTheClassOfTheSampleBesideIt)
+{
+    TeapotProperties record;
+    setAllParts(record, C2, Center);
+    std::vector<Vertex> points = constructPatchPoints(record);
+    const auto knobSeam = [](const SurfaceAnalysis& analysis) {
+        const auto found = std::find_if(analysis.seams.begin(), analysis.seams.end(), [](const Seam& seam) {
+            return seam.patchA == kLidFirstPatch && seam.edgeA == 2 && seam.patchB == kLidFirstPatch + 3;
+        });
+        return found == analysis.seams.end() ? Seam{} : *found;
+    };
+    for (const bool tilted : {false, true}) {
+        SCOPED_TRACE(tilted ? "tilted" : "as built");
+        if (tilted) {
+            points[kPointsPerPatch * kLidFirstPatch + 4 + 1].pos[2] += 0.05f;
+        }
+        const SurfaceAnalysis analysis = SurfaceAnalysis::analyse(points);
+        ASSERT_TRUE(analysis.samples[kVerticesPerPatch * kLidFirstPatch].degenerate);
+        const Seam seam = knobSeam(analysis);
+        ASSERT_EQ(seam.patchB, kLidFirstPatch + 3);
+        EXPECT_EQ(seam.sampleClasses[1], tilted ? SeamClass::G0 : SeamClass::G2);
+        EXPECT_EQ(seam.sampleClasses[0], seam.sampleClasses[1]);
     }
 }
