@@ -285,6 +285,7 @@ TEST(SurfaceAnalysisTest, SeamClassesFollowTheMeasures)
     };
     const Case cases[] = {
         {"all C2", [](TeapotProperties& r) { setAllParts(r, C2, Center); }, {G0, G2, G2, G2, G2, G2, G2}},
+        {"all C2 top down", [](TeapotProperties& r) { setAllParts(r, C2, TopDown); }, {G0, G2, G2, G2, G2, G2, G2}},
         {"all C2 bottom up", [](TeapotProperties& r) { setAllParts(r, C2, BottomUp); }, {G0, G2, G2, G2, G2, G2, G2}},
         {"all C1", [](TeapotProperties& r) { setAllParts(r, C1, Center); }, {G0, G1, G1, G1, G1, G1, G2}},
         {"body in C0",
