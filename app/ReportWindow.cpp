@@ -22,8 +22,8 @@ constexpr int kGap = 8;
 constexpr int kLinesShare = 3;
 constexpr int kSeamsShare = 2;
 constexpr const char* kSeamsHeading = "Seams";
-constexpr std::array<const char*, 7> kSeamColumns{"Patch A", "Edge A", "Patch B", "Edge B", "Gap", "Angle (\u00b0)",
-                                                  "Mean Jump"};
+constexpr std::array<const char*, 8> kSeamColumns{"Patch A", "Edge A", "Patch B", "Edge B", "Gap", "Angle (\u00b0)",
+                                                  "Mean Jump", "Class"};
 
 wxString measure(double value)
 {
@@ -65,9 +65,10 @@ void ReportWindow::showSeams(const std::vector<Seam>& seams)
     seamTable->DeleteAllItems();
     long row = 0;
     for (const Seam& seam : SeamFinder::worstFirst(seams)) {
-        const std::array<wxString, 7> cells{std::to_string(seam.patchA), std::to_string(seam.edgeA),
-                                            std::to_string(seam.patchB), std::to_string(seam.edgeB),
-                                            measure(seam.gap), measure(seam.angleDegrees), measure(seam.meanJump)};
+        const std::array<wxString, kSeamColumns.size()> cells{
+            std::to_string(seam.patchA), std::to_string(seam.edgeA), std::to_string(seam.patchB),
+            std::to_string(seam.edgeB),  measure(seam.gap),           measure(seam.angleDegrees),
+            measure(seam.meanJump),      SeamFinder::className(seam.seamClass)};
         seamTable->InsertItem(row, cells[0]);
         for (std::size_t column = 1; column < cells.size(); ++column) {
             seamTable->SetItem(row, static_cast<int>(column), cells[column]);

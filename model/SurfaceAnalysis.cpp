@@ -86,6 +86,17 @@ struct Shape {
     double mean = 0.0;
 };
 
+// The first (e, f, g) and second (l, m, n) fundamental forms in (s, t) against a unit normal.
+struct FundamentalForms {
+    double e, f, g, l, m, n;
+};
+
+FundamentalForms formsOf(const SurfaceSample& d, const Vector3d& normal)
+{
+    return {dot(d.alongRow, d.alongRow),  dot(d.alongRow, d.alongColumn), dot(d.alongColumn, d.alongColumn),
+            dot(d.secondRow, normal),     dot(d.secondMixed, normal),     dot(d.secondColumn, normal)};
+}
+
 // Normal and curvatures from the fundamental forms; false where the tangents span no plane.
 bool shapeOf(const SurfaceSample& d, double threshold, Shape& shape)
 {
@@ -95,12 +106,7 @@ bool shapeOf(const SurfaceSample& d, double threshold, Shape& shape)
         return false;
     }
     shape.normal = scale(n, 1.0 / length);
-    const double e = dot(d.alongRow, d.alongRow);
-    const double f = dot(d.alongRow, d.alongColumn);
-    const double g = dot(d.alongColumn, d.alongColumn);
-    const double l = dot(d.secondRow, shape.normal);
-    const double m = dot(d.secondMixed, shape.normal);
-    const double nn = dot(d.secondColumn, shape.normal);
+    const auto [e, f, g, l, m, nn] = formsOf(d, shape.normal);
     const double inverseArea = 1.0 / (e * g - f * f); // EG - F^2 = |dS/ds x dS/dt|^2
     shape.gaussian = (l * nn - m * m) * inverseArea;
     shape.mean = (e * nn - 2.0 * f * m + g * l) * (0.5 * inverseArea);
@@ -205,6 +211,18 @@ SurfaceSample bottomCentre(const std::vector<SurfaceSample>& samples)
 }
 
 } // namespace
+
+double SurfaceSample::normalCurvature(const Vector3d& direction) const
+{
+    const auto [e, f, g, l, m, n] = formsOf(*this, normal);
+    // The direction's parameters (ds, dt) from its projections on the tangents, through the inverse
+    // metric; its factor 1 / (eg - f^2) cancels in the ratio.
+    const double onRow = dot(direction, alongRow);
+    const double onColumn = dot(direction, alongColumn);
+    const double ds = g * onRow - f * onColumn;
+    const double dt = e * onColumn - f * onRow;
+    return (l * ds * ds + 2.0 * m * ds * dt + n * dt * dt) / (e * ds * ds + 2.0 * f * ds * dt + g * dt * dt);
+}
 
 SurfaceAnalysis SurfaceAnalysis::analyse(const std::vector<Vertex>& patchPoints)
 {

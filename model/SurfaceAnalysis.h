@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/Tessellation.h"
 #include "model/Vector3d.h"
 #include "model/Vertex.h"
 
@@ -24,7 +25,16 @@ struct SurfaceSample {
     double mean = 0.0;
     // Where dS/ds x dS/dt vanishes (a collapsed edge): normal and curvatures are those just inside the patch.
     bool degenerate = false;
+
+    // The normal curvature along a direction in the tangent plane, II / I: > 0 where the surface
+    // bends towards the normal. Meaningless at a degenerate sample.
+    double normalCurvature(const Vector3d& direction) const;
 };
+
+// How two patches meet at a sample of their seam, or along all of it (its worst sample), best first:
+// positions, normals and the normal curvature across the seam agree (G2); positions and normals
+// (G1); positions only (G0); not even positions (Gap).
+enum class SeamClass { G2, G1, G0, Gap };
 
 // Two patches meeting along an edge. Edges: 0 row 0, 1 last row, 2 column 0, 3 last column.
 struct Seam {
@@ -35,6 +45,12 @@ struct Seam {
     double gap = 0.0;          // largest distance between matching samples
     double angleDegrees = 0.0; // largest angle between the normal lines, 0..90
     double meanJump = 0.0;     // largest |H_a - H_b|, H_b's sign following the normal's flip
+    // Largest jump of the normal curvature across the seam (perpendicular to it in each side's
+    // tangent plane), B's sign following the normal's flip.
+    double acrossJump = 0.0;
+    bool reversed = false; // edge B's samples run against edge A's
+    SeamClass seamClass = SeamClass::G2;
+    std::array<SeamClass, kGridSize> sampleClasses{}; // in edge A's order
 };
 
 enum class Curvature { Gaussian, Mean };

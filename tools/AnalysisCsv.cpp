@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "model/SeamFinder.h"
+
 namespace {
 
 constexpr const char* kSampleHeader = "x,y,z,nx,ny,nz,gaussian,mean\n";
-constexpr const char* kSeamHeader = "patch_a,edge_a,patch_b,edge_b,gap,angle_deg,mean_jump\n";
+constexpr const char* kSeamHeader = "patch_a,edge_a,patch_b,edge_b,gap,angle_deg,mean_jump,class\n";
 
 std::string number(double value)
 {
@@ -41,7 +43,8 @@ std::string AnalysisCsv::seams(const std::vector<Seam>& seams)
     std::string text = kSeamHeader;
     for (const Seam& s : seams) {
         text += line({std::to_string(s.patchA), std::to_string(s.edgeA), std::to_string(s.patchB),
-                      std::to_string(s.edgeB), number(s.gap), number(s.angleDegrees), number(s.meanJump)});
+                      std::to_string(s.edgeB), number(s.gap), number(s.angleDegrees), number(s.meanJump),
+                      SeamFinder::className(s.seamClass)});
     }
     return text;
 }

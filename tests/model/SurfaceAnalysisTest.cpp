@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,9 @@
 #include "model/SeamFinder.h"
 #include "model/SurfaceAnalysis.h"
 #include "model/TeapotMeshGenerator.h"
+
+// Failures name the class.
+void PrintTo(SeamClass seamClass, std::ostream* out) { *out << SeamFinder::className(seamClass); }
 
 namespace {
 
@@ -69,6 +75,47 @@ Largest largest(const std::vector<Seam>& seams)
     return worst;
 }
 
+// Where a seam lies, for a design's expected classes: between the rings of a part (a shared row)
+// or around one ring (a shared column).
+enum Place { LidInRim, RimOnBody, BodyRings, HandleRings, SpoutRings, LidRings, AroundARing, kPlaceCount };
+constexpr std::array<const char*, kPlaceCount> kPlaceNames{"lid in rim",   "rim on body", "body rings", "handle rings",
+                                                           "spout rings", "lid rings",   "around a ring"};
+
+Place placeOf(const Seam& seam)
+{
+    if (seam.edgeA >= 2 && seam.edgeB >= 2) {
+        return AroundARing;
+    }
+    if (seam.patchA < 4) {
+        return seam.patchB >= kLidFirstPatch ? LidInRim : RimOnBody;
+    }
+    return seam.patchA < kHandleFirstPatch  ? BodyRings
+           : seam.patchA < kSpoutFirstPatch ? HandleRings
+           : seam.patchA < kLidFirstPatch   ? SpoutRings
+                                            : LidRings;
+}
+
+// The class that a seam's largest measures call for.
+SeamClass classOfMeasures(const Seam& seam)
+{
+    if (seam.gap > SeamFinder::kCoincidence) {
+        return SeamClass::Gap;
+    }
+    if (seam.angleDegrees > SeamFinder::kAngleTolerance) {
+        return SeamClass::G0;
+    }
+    return seam.acrossJump > SeamFinder::kCurvatureTolerance ? SeamClass::G1 : SeamClass::G2;
+}
+
+// The body's widths kinked, as a C0 body keeps them and C1 and C2 smooth them.
+void kinkTheBody(TeapotProperties& record)
+{
+    const std::array<float, kBodyRowCount> kinked{2.675f, 2.675f, 3.6f, 3.0f, 3.5f, 4.6f, 4.0f, 4.0f, 2.6f, 3.0f};
+    for (std::size_t row = 0; row < kBodyRowCount; ++row) {
+        record.bodyDeltas[row].store(kinked[row]);
+    }
+}
+
 } // namespace
 
 // Surfaces whose curvatures are known in closed form, at every sample of the patch.
@@ -121,6 +168,11 @@ TEST(SurfaceAnalysisTest, ClosedFormSurfaces)
     const SurfaceSample& corner = saddle.samples[kGridSize * 19 + 19];
     EXPECT_NEAR(corner.normal[0], -1.0 / std::sqrt(3.0), 1e-6);
     EXPECT_NEAR(corner.normal[2], 1.0 / std::sqrt(3.0), 1e-6);
+    // There the tangents (1, 0, 1) and (0, 1, 1) are skew. The saddle does not bend along the first;
+    // along their sum and their difference it bends by 2M / I with M = 1 / sqrt 3.
+    EXPECT_NEAR(corner.normalCurvature({1.0, 0.0, 1.0}), 0.0, 1e-6);
+    EXPECT_NEAR(corner.normalCurvature({1.0, 1.0, 2.0}), 1.0 / (3.0 * std::sqrt(3.0)), 1e-6);
+    EXPECT_NEAR(corner.normalCurvature({-1.0, 1.0, 0.0}), -1.0 / std::sqrt(3.0), 1e-6);
 }
 
 // The knob's top row is one point: its samples are degenerate and take the values just inside
@@ -186,10 +238,7 @@ TEST(SurfaceAnalysisTest, BodySeamsShowTheContinuityClass)
     for (ContinuityClass continuity : {C0, C1, C2}) {
         TeapotProperties record;
         setPart(record, TeapotPart::Body, continuity, TopDown);
-        const std::array<float, kBodyRowCount> kinked{2.675f, 2.675f, 3.6f, 3.0f, 3.5f, 4.6f, 4.0f, 4.0f, 2.6f, 3.0f};
-        for (std::size_t row = 0; row < kBodyRowCount; ++row) {
-            record.bodyDeltas[row].store(kinked[row]);
-        }
+        kinkTheBody(record);
         const std::vector<Seam> seams = bodyRingSeams(analysisOf(record));
         ASSERT_EQ(seams.size(), 8u);
         measured[static_cast<std::size_t>(continuity)] = largest(seams);
@@ -208,13 +257,160 @@ TEST(SurfaceAnalysisTest, BodySeamsShowTheContinuityClass)
     EXPECT_GT(c0.meanJump, c2.meanJump);
 }
 
-// Worst first: the larger angle, and among equal angles the larger curvature jump.
+// Worst first: the worse class, then the larger angle, and among equal angles the larger
+// curvature jump.
 TEST(SurfaceAnalysisTest, WorstSeamFirst)
 {
-    const std::vector<Seam> seams{{0, 0, 1, 0, 0.0, 1.0, 0.5}, {0, 1, 1, 1, 0.0, 14.0, 0.1},
-                                  {0, 2, 1, 2, 0.0, 1.0 + 1e-6, 0.9}};
+    std::vector<Seam> seams{{0, 0, 1, 0, 0.0, 1.0, 0.5}, {0, 1, 1, 1, 0.0, 14.0, 0.1},
+                            {0, 2, 1, 2, 0.0, 1.0 + 1e-6, 0.9}, {0, 3, 1, 3, 0.02, 0.0, 0.0}};
+    for (Seam& seam : seams) {
+        seam.seamClass = SeamFinder::classify(seam.gap, seam.angleDegrees, 2.0 * seam.meanJump);
+    }
     const std::vector<Seam> ordered = SeamFinder::worstFirst(seams);
-    EXPECT_EQ(ordered[0].edgeA, 1u);
-    EXPECT_EQ(ordered[1].edgeA, 2u);
-    EXPECT_EQ(ordered[2].edgeA, 0u);
+    EXPECT_EQ(ordered[0].edgeA, 3u);
+    EXPECT_EQ(ordered[1].edgeA, 1u);
+    EXPECT_EQ(ordered[2].edgeA, 2u);
+    EXPECT_EQ(ordered[3].edgeA, 0u);
+}
+
+// Every seam's class is the one its largest measures call for, and the worst of its samples'.
+// Where the construction is C2 throughout, only the lid's crease in the rim is not G2.
+TEST(SurfaceAnalysisTest, SeamClassesFollowTheMeasures)
+{
+    constexpr SeamClass G2 = SeamClass::G2, G1 = SeamClass::G1, G0 = SeamClass::G0;
+    struct Case {
+        const char* name;
+        std::function<void(TeapotProperties&)> design;
+        std::array<SeamClass, kPlaceCount> expected; // by Place
+    };
+    const Case cases[] = {
+        {"all C2", [](TeapotProperties& r) { setAllParts(r, C2, Center); }, {G0, G2, G2, G2, G2, G2, G2}},
+        {"all C2 top down", [](TeapotProperties& r) { setAllParts(r, C2, TopDown); }, {G0, G2, G2, G2, G2, G2, G2}},
+        {"all C2 bottom up", [](TeapotProperties& r) { setAllParts(r, C2, BottomUp); }, {G0, G2, G2, G2, G2, G2, G2}},
+        {"all C1", [](TeapotProperties& r) { setAllParts(r, C1, Center); }, {G0, G1, G1, G1, G1, G1, G2}},
+        {"body in C0",
+         [](TeapotProperties& r) {
+             setAllParts(r, C2, TopDown);
+             setPart(r, TeapotPart::Body, C0, TopDown);
+             kinkTheBody(r);
+         },
+         {G0, G0, G0, G2, G2, G2, G2}},
+        // The built-in teapot: its handle's rings meet at 10 degrees, its spout's at 1.5 (both C0).
+        {"built in", [](TeapotProperties&) {}, {G0, G1, G1, G0, G0, G1, G2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeapotProperties record;
+        c.design(record);
+        const SurfaceAnalysis analysis = analysisOf(record);
+        ASSERT_EQ(analysis.seams.size(), 48u);
+        for (const Seam& seam : analysis.seams) {
+            const Place place = placeOf(seam);
+            SCOPED_TRACE(std::string(kPlaceNames[place]) + ": patches " + std::to_string(seam.patchA) + ", " +
+                         std::to_string(seam.patchB));
+            EXPECT_EQ(seam.seamClass, c.expected[place]);
+            EXPECT_EQ(seam.seamClass, classOfMeasures(seam));
+            EXPECT_EQ(seam.seamClass, *std::max_element(seam.sampleClasses.begin(), seam.sampleClasses.end()));
+            if (seam.seamClass == G0) {
+                EXPECT_GT(seam.angleDegrees, 1.0);
+            }
+            // Where the normals agree, so does the normal curvature along the seam: the mean
+            // curvature jumps by half as much as the normal curvature across it.
+            if (seam.seamClass != G0) {
+                EXPECT_NEAR(seam.acrossJump, 2.0 * seam.meanJump, 1e-6 * (1.0 + seam.acrossJump));
+            }
+        }
+    }
+}
+
+// Edges moved apart by hand pair as gaps while all their samples stay within reach, each sample
+// classed by itself: upper body patch 5 moved whole, or only its corner on rim patch 1 and body
+// patch 4, where the far ends of those two seams still meet as before.
+TEST(SurfaceAnalysisTest, EdgesMovedApartPairAsGaps)
+{
+    constexpr uint32_t kMoved = 5;
+    constexpr uint32_t kLast = kGridSize - 1;
+    TeapotProperties record;
+    setAllParts(record, C2, Center);
+    const std::vector<Vertex> intact = constructPatchPoints(record);
+    const SurfaceAnalysis before = SurfaceAnalysis::analyse(intact);
+    const auto touches = [](const Seam& seam) { return seam.patchA == kMoved || seam.patchB == kMoved; };
+    // Patch 5's edges 0 (row 0) and 2 (column 0) hold its first control point.
+    const auto throughCorner = [](const Seam& seam) { return seam.patchB == kMoved && seam.edgeB % 2 == 0; };
+    ASSERT_EQ(std::count_if(before.seams.begin(), before.seams.end(), touches), 4);
+    ASSERT_EQ(std::count_if(before.seams.begin(), before.seams.end(), throughCorner), 2);
+
+    struct Case {
+        const char* name;
+        float shift; // along x
+        bool cornerOnly;
+    };
+    const Case cases[] = {{"patch by 0.01", 0.01f, false},
+                          {"patch by 0.049", 0.049f, false},
+                          {"patch by 0.06", 0.06f, false},
+                          {"corner by 0.01", 0.01f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vertex> moved = intact;
+        for (std::size_t k = 0; k < (c.cornerOnly ? 1 : kPointsPerPatch); ++k) {
+            moved[kPointsPerPatch * kMoved + k].pos[0] += c.shift;
+        }
+        const SurfaceAnalysis after = SurfaceAnalysis::analyse(moved);
+        const bool paired = c.shift < SeamFinder::kGapReach;
+        std::size_t matched = 0;
+        for (const Seam& seam : before.seams) {
+            const auto found = std::find_if(after.seams.begin(), after.seams.end(), [&seam](const Seam& s) {
+                return std::tie(s.patchA, s.edgeA, s.patchB, s.edgeB) ==
+                       std::tie(seam.patchA, seam.edgeA, seam.patchB, seam.edgeB);
+            });
+            const bool apart = c.cornerOnly ? throughCorner(seam) : touches(seam);
+            SCOPED_TRACE("patches " + std::to_string(seam.patchA) + ", " + std::to_string(seam.patchB));
+            if (apart && !paired) {
+                EXPECT_EQ(found, after.seams.end());
+                continue;
+            }
+            ASSERT_NE(found, after.seams.end());
+            ++matched;
+            EXPECT_EQ(found->reversed, seam.reversed);
+            if (!apart) {
+                EXPECT_EQ(found->seamClass, seam.seamClass);
+                continue;
+            }
+            EXPECT_EQ(found->seamClass, SeamClass::Gap);
+            EXPECT_NEAR(found->gap, c.shift, 1e-6);
+            const uint32_t corner = seam.reversed ? kLast : 0;
+            EXPECT_EQ(found->sampleClasses[corner], SeamClass::Gap);
+            const uint32_t farEnd = kLast - corner;
+            EXPECT_EQ(found->sampleClasses[farEnd], c.cornerOnly ? seam.sampleClasses[farEnd] : SeamClass::Gap);
+        }
+        EXPECT_EQ(after.seams.size(), matched);
+    }
+}
+
+// The knob's pole has no normal of its own: where a seam from it creases, the pole's sample takes
+// the class of the sample below it. Knob patch 20 meets patch 23 with its column 0, whose row 0 is
+// the pole; its inner point (1, 1) tilts the normals along that column without moving it.
+TEST(SurfaceAnalysisTest, APoleTakesTheClassOfTheSampleBesideIt)
+{
+    TeapotProperties record;
+    setAllParts(record, C2, Center);
+    std::vector<Vertex> points = constructPatchPoints(record);
+    const auto knobSeam = [](const SurfaceAnalysis& analysis) {
+        const auto found = std::find_if(analysis.seams.begin(), analysis.seams.end(), [](const Seam& seam) {
+            return seam.patchA == kLidFirstPatch && seam.edgeA == 2 && seam.patchB == kLidFirstPatch + 3;
+        });
+        return found == analysis.seams.end() ? Seam{} : *found;
+    };
+    for (const bool tilted : {false, true}) {
+        SCOPED_TRACE(tilted ? "tilted" : "as built");
+        if (tilted) {
+            points[kPointsPerPatch * kLidFirstPatch + 4 + 1].pos[2] += 0.05f;
+        }
+        const SurfaceAnalysis analysis = SurfaceAnalysis::analyse(points);
+        ASSERT_TRUE(analysis.samples[kVerticesPerPatch * kLidFirstPatch].degenerate);
+        const Seam seam = knobSeam(analysis);
+        ASSERT_EQ(seam.patchB, kLidFirstPatch + 3);
+        EXPECT_EQ(seam.sampleClasses[1], tilted ? SeamClass::G0 : SeamClass::G2);
+        EXPECT_EQ(seam.sampleClasses[0], seam.sampleClasses[1]);
+    }
 }

@@ -483,15 +483,17 @@ TEST_F(TeapotgenTest, AnalysisAndSeamsFiles)
     const auto seams = csvRows(seamsText);
     ASSERT_GT(seams.size(), 1u);
     EXPECT_EQ(seams[0], (std::vector<std::string>{"patch_a", "edge_a", "patch_b", "edge_b", "gap", "angle_deg",
-                                                  "mean_jump"}));
+                                                  "mean_jump", "class"}));
     std::vector<std::array<int, 4>> keys;
     for (std::size_t i = 1; i < seams.size(); ++i) {
-        ASSERT_EQ(seams[i].size(), 7u);
+        ASSERT_EQ(seams[i].size(), 8u);
         const std::vector<std::string>& row = seams[i];
         keys.push_back({std::stoi(row[0]), std::stoi(row[1]), std::stoi(row[2]), std::stoi(row[3])});
         EXPECT_LT(keys.back()[0], keys.back()[2]);
+        EXPECT_TRUE(row[7] == "G2" || row[7] == "G1" || row[7] == "G0") << row[7]; // no gap in the built-in teapot
         if (keys.back() == std::array<int, 4>{0, 0, 24, 1}) {
-            EXPECT_NEAR(std::stod(seams[i][5]), 14.0, 1.0); // the lid's crease on the rim
+            EXPECT_NEAR(std::stod(row[5]), 14.0, 1.0); // the lid's crease on the rim
+            EXPECT_EQ(row[7], "G0");
         }
     }
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));

@@ -262,7 +262,7 @@ TEST_F(SurfaceModesTest, EachModeGivesItsColours)
     EXPECT_TRUE(exported().rgb == lit.rgb) << "Lit is not the picture it was";
 }
 
-// View, Report lists every seam of the surface, worst first: the lid's crease on the rim heads it.
+// View, Report lists every seam of the surface, worst first: the lid's crease on the rim, G0, heads it.
 TEST_F(SurfaceModesTest, ReportListsTheSeamsWorstFirst)
 {
     wxCommandEvent event(wxEVT_MENU, WxCustomFrame::kReportId);
@@ -272,6 +272,7 @@ TEST_F(SurfaceModesTest, ReportListsTheSeamsWorstFirst)
     ASSERT_EQ(static_cast<std::size_t>(table.GetItemCount()), shell.app().generation.analysis().seams.size());
     EXPECT_EQ(table.GetItemText(0, 2), "24");
     EXPECT_EQ(table.GetItemText(0, 5), "14.04");
+    EXPECT_EQ(table.GetItemText(0, 7), "G0");
     for (int row = 1; row < table.GetItemCount(); ++row) {
         EXPECT_GE(std::stod(table.GetItemText(row - 1, 5).ToStdString()),
                   std::stod(table.GetItemText(row, 5).ToStdString()) - 1e-3);
