@@ -19,6 +19,8 @@ constexpr double kConvergedStep = 1e-13;
 constexpr double kSingularJacobian = 1e-300;
 // A principal curvature under this (a radius over a million teapot units) shows as flat.
 constexpr double kFlatCurvature = 1e-6;
+// Half the last digit H and K are shown to: a value closer to zero shows as 0.000, not -0.000.
+constexpr double kShownAsZero = 0.0005;
 // A triangle's hit counts up to this far outside its edges, so that a ray through a shared edge or
 // vertex (the knob's pole) meets at least one of the triangles around it.
 constexpr double kEdgeSlack = 1e-9;
@@ -107,6 +109,9 @@ std::string radiusText(double curvature)
     return text;
 }
 
+// The value as shown to three digits, without a sign where it rounds to zero.
+double shownValue(double value) { return std::abs(value) < kShownAsZero ? 0.0 : value; }
+
 } // namespace
 
 std::optional<ProbePoint> CurvatureProbe::probe(const DesignGeneration& generation, const ViewRay& ray)
@@ -181,6 +186,7 @@ std::string CurvatureProbe::text(const ProbePoint& point)
     }
     const double spread = std::sqrt(std::max(0.0, sample.mean * sample.mean - sample.gaussian));
     char values[64];
-    std::snprintf(values, sizeof values, "H %.3f, K %.3f, radii ", sample.mean, sample.gaussian);
+    std::snprintf(values, sizeof values, "H %.3f, K %.3f, radii ", shownValue(sample.mean),
+                  shownValue(sample.gaussian));
     return std::string(place) + values + radiusText(sample.mean + spread) + " / " + radiusText(sample.mean - spread);
 }

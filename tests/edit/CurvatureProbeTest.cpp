@@ -131,12 +131,12 @@ TEST(CurvatureProbe, NamesTheBottomThePoleAndTheValues)
     point.patch = 5;
     point.u = 0.42;
     point.v = 0.77;
-    // Principal curvatures 0.5125 and 0.5115; a cylinder's second one is zero; a saddle's radii differ in sign.
+    // Principal curvatures 0.5125 and 0.5115; a cylinder's second one is zero, a rounding K has no sign; a saddle's radii differ in sign.
     point.sample.mean = 0.512;
     point.sample.gaussian = 0.5125 * 0.5115;
     EXPECT_EQ(CurvatureProbe::text(point), "Body, patch 5 (u 0.42, v 0.77): H 0.512, K 0.262, radii 1.95 / 1.96");
     point.sample.mean = 0.25;
-    point.sample.gaussian = 0.0;
+    point.sample.gaussian = -1e-9;
     EXPECT_EQ(CurvatureProbe::text(point), "Body, patch 5 (u 0.42, v 0.77): H 0.250, K 0.000, radii 2.00 / flat");
     point.patch = 13;
     point.sample.mean = 0.0;

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Where the profile's patches meet along it, by their tooth index: body's lower and upper rings,
-// upper ring and rim, rim and lid (the lid's crease), lid and knob.
+// Seams along the profile, by the index of the patch after them: the body's lower and upper rings,
+// and the upper ring and the rim.
 constexpr std::size_t kTeethPerPatch = kGridSize;
 constexpr std::size_t kLowerToUpperBody = 1;
 constexpr std::size_t kBodyToRim = 2;
