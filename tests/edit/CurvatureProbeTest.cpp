@@ -67,6 +67,28 @@ TEST(CurvatureProbe, FindsThePointAimedAtAndGivesItsExactCurvatures)
     }
 }
 
+// Rays that meet patch 5 a ten-thousandth of its width from either seam, slanting steeply towards the
+// neighbouring patch: the point found is on patch 5, where the ray meets it, not held on the seam.
+TEST(CurvatureProbe, FindsThePointBesideASeamUnderASlantingRay)
+{
+    const DesignGeneration& generation = defaultGeneration();
+    for (const double v : {0.0003, 0.9997}) {
+        SCOPED_TRACE(v);
+        const std::size_t patch = 5;
+        const std::size_t neighbour = v < 0.5 ? 4 : 6;
+        const SurfaceSample target = generation.sampleAt(patch, 0.5, v);
+        const Vector3d towardsNeighbour = scale(target.alongColumn, (v < 0.5 ? -1.0 : 1.0) / length(target.alongColumn));
+        // 60 degrees off the normal.
+        const Vector3d direction = add(scale(target.normal, 0.5), scale(towardsNeighbour, std::sqrt(0.75)));
+        const ViewRay ray{subtract(target.position, scale(direction, 20.0)), direction};
+        const std::optional<ProbePoint> point = CurvatureProbe::probe(generation, ray);
+        ASSERT_TRUE(point);
+        EXPECT_EQ(point->patch, patch) << "not patch " << neighbour;
+        EXPECT_NEAR(point->u, 0.5, kParameterTolerance);
+        EXPECT_NEAR(point->v, v, kParameterTolerance);
+    }
+}
+
 // At the mesh's own samples the probe reads what the analysis holds for them.
 TEST(CurvatureProbe, AtTheGridsSamplesReadsTheAnalysis)
 {
