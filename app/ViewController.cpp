@@ -2,6 +2,7 @@
 
 #include "app/ViewShaping.h"
 #include "app/WxCustomCanvas.h"
+#include "edit/CurvatureProbe.h"
 #include "edit/DesignEditor.h"
 #include "model/DesignGeneration.h"
 #include "render/Renderer.h"
@@ -126,7 +127,32 @@ void ViewController::showRows()
 
 wxString ViewController::statusText() const
 {
-    return shaping ? wxString::FromUTF8(shaping->statusText()) : wxString();
+    const std::string shapingText = shaping ? shaping->statusText() : std::string();
+    return wxString::FromUTF8(shapingText.empty() ? probeText : shapingText);
+}
+
+void ViewController::probeCurvature(bool on)
+{
+    probing = on;
+    probeUnderCursor();
+    showStatus();
+}
+
+bool ViewController::probeUnderCursor()
+{
+    std::string reading;
+    if (probing && cursorAt) {
+        if (const std::optional<ViewCamera> view = camera()) {
+            const std::optional<ProbePoint> point =
+                CurvatureProbe::probe(generation, view->rayThrough(cursorAt->x, cursorAt->y));
+            if (point) {
+                reading = CurvatureProbe::text(*point);
+            }
+        }
+    }
+    const bool changed = reading != probeText;
+    probeText = std::move(reading);
+    return changed;
 }
 
 std::optional<ViewCamera> ViewController::camera() const
@@ -153,6 +179,11 @@ void ViewController::showShaping()
 void ViewController::showShapingNow()
 {
     renderer.overlay = shaping->overlay();
+    showStatus();
+}
+
+void ViewController::showStatus()
+{
     if (auto* frame = wxDynamicCast(wxGetTopLevelParent(&canvas), wxFrame); frame != nullptr && frame->GetStatusBar()) {
         const wxString text = statusText();
         if (frame->GetStatusBar()->GetStatusText() != text) {
@@ -163,6 +194,10 @@ void ViewController::showShapingNow()
 
 void ViewController::followCursor()
 {
+    // The surface moved under the cursor too.
+    if (probing && !(shaping && shaping->holding()) && probeUnderCursor()) {
+        showStatus();
+    }
     // The handles moved under a resting cursor (a rebuild, undo, a turning view): what it is over may have changed.
     if (!shaping || !cursorAt || shaping->holding() || dragging) {
         return;
@@ -204,6 +239,9 @@ void ViewController::OnMouseMove(wxMouseEvent& event)
     // Followed through a turning drag too, so that the hover after it starts where the cursor is.
     const wxRealPoint at = cursorPixel(event.GetPosition());
     cursorAt = at;
+    if (!event.LeftIsDown() && probeUnderCursor()) {
+        showStatus();
+    }
     if (shaping && (shaping->holding() || !event.LeftIsDown())) {
         const std::optional<ViewCamera> view = camera();
         if (view && shaping->holding()) {
@@ -248,6 +286,9 @@ void ViewController::OnLeaveWindow(wxMouseEvent& event)
 {
     event.Skip();
     cursorAt.reset();
+    if (probeUnderCursor()) {
+        showStatus();
+    }
     // A drag goes on outside the view; a hover ends there.
     if (shaping && !shaping->holding() && shaping->leave()) {
         showShaping();

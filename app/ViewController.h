@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class DesignEditor;
 class DesignGeneration;
@@ -29,7 +30,9 @@ struct ArrowKeys {
 // The view's input: Control with the arrows turns it, a drag away from the handles orbits it, the
 // wheel zooms and Home resets it; over the control net's handles the pointer hovers, selects and
 // drags rows through ViewShaping, whose overlay goes to the renderer and whose text goes to the
-// status bar. Movement gathers here between frames and the frame loop takes it once per frame.
+// status bar. With the curvature probe on, the bar reads the curvature of the surface under the
+// pointer wherever no handle is. Movement gathers here between frames and the frame loop takes it
+// once per frame.
 class ViewController : public wxEvtHandler {
 public:
     // Takes the mouse and keys of the panel, whose frames draw through the renderer.
@@ -63,8 +66,10 @@ public:
     void showShapedPoints();
     // The row under the cursor again, for the handles as this frame draws them.
     void followCursor();
-    // The status bar's text: the row under the cursor.
+    // The status bar's text: the row under the cursor, else the probe's reading.
     wxString statusText() const;
+    // Whether the status bar reads the curvature under the pointer.
+    void probeCurvature(bool on);
 
     // The rows, handles, hover, selection and drag of shaping in the view.
     std::unique_ptr<ViewShaping> shaping;
@@ -86,6 +91,9 @@ private:
     void showShaping();
     // The same, for the frame being drawn.
     void showShapingNow();
+    void showStatus();
+    // The probe's reading under the resting cursor again; whether it changed.
+    bool probeUnderCursor();
     void releaseCapture();
 
     WxCustomCanvas& canvas;
@@ -102,4 +110,7 @@ private:
     // Where the drag was last seen; set while the left button drags in the view.
     wxPoint dragPoint;
     bool dragging = false;
+    bool probing = false;
+    // What the probe reads under the cursor; empty while it is off or the cursor is off the teapot.
+    std::string probeText;
 };

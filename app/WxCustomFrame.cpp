@@ -97,6 +97,8 @@ void WxCustomFrame::addMenus()
     viewMenu->Append(kResetViewId, "&Reset View", "Back to the start view");
     viewMenu->Append(kReportId, "Re&port\tCtrl+R", "The console lines of the last rebuild");
     surfaceMenu = std::make_unique<SurfaceMenu>(*this, *viewMenu);
+    viewMenu->AppendCheckItem(kCurvatureProbeId, "Curvature &Probe\tCtrl+7",
+                              "The curvature of the surface under the pointer, in the status bar");
     menuBar->Append(viewMenu, "&View");
     SetMenuBar(menuBar);
 }
@@ -113,6 +115,8 @@ void WxCustomFrame::bindMenus()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { editor->redo(); }, wxID_REDO);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas->controller->resetView(); }, kResetViewId);
     Bind(wxEVT_MENU, &WxCustomFrame::OnReport, this, kReportId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { canvas->controller->probeCurvature(event.IsChecked()); },
+         kCurvatureProbeId);
     Bind(wxEVT_CLOSE_WINDOW, &WxCustomFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &WxCustomFrame::OnCharHook, this);
     // The control panel's buttons send their command events up to the window.

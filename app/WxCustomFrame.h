@@ -40,6 +40,7 @@ public:
     static constexpr int kResetViewId = 6201;
     static constexpr int kReportId = 6202;
     static constexpr int kExportImageId = 6203;
+    static constexpr int kCurvatureProbeId = 6205;
     static constexpr int kSaveDesignId = DesignCommands::kSaveDesignId;
 
     explicit WxCustomFrame(const wxString& title);

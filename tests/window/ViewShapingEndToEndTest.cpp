@@ -15,12 +15,14 @@
 #include "tests/support/ShellHarness.h"
 
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
@@ -39,6 +41,10 @@ constexpr float kBodyPart1Width = 3.5f;
 constexpr float kDraggedWidth = 4.2f;
 // A body ring's point on the side that faces the start view's eye, where neither handle nor spout sits.
 constexpr std::size_t kFacing = 3;
+// A point of the upper body that faces the start view's eye, between the spout's handles and the body's.
+constexpr std::size_t kProbedPatch = 4;
+constexpr double kProbedU = 0.45;
+constexpr double kProbedV = 0.55;
 
 // The shell started and its main window asked for; the suites below differ in how far they let it get.
 class ViewShapingOnScreen : public testing::Test {
@@ -118,6 +124,36 @@ TEST_F(ViewShapingFirstShown, AMoveMadeBeforeTheProgramSawItsWindowMappedReaches
     gdk_display_sync(gdk_display_get_default());
     xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)));
     EXPECT_TRUE(until([&] { return status() == "Body Part 1: 3.500000"; })) << status();
+}
+
+// With the probe on (Ctrl+7), the status bar reads the curvature of the body under the pointer at the
+// point aimed at; a handle's text wins over it, and with the probe off again the bar says nothing there.
+TEST_F(ViewShapingEndToEnd, TheProbeReadsTheBodyUnderThePointer)
+{
+    const SurfaceSample aimed = shell.app().generation.sampleAt(kProbedPatch, kProbedU, kProbedV);
+    const std::string overBody = onScreen({float(aimed.position[0]), float(aimed.position[1]), float(aimed.position[2])});
+    xdotool("mousemove " + overBody);
+    keys("ctrl+7");
+    ASSERT_TRUE(until([&] { return frame->GetMenuBar()->IsChecked(WxCustomFrame::kCurvatureProbeId); }));
+    const std::regex reading(R"(Body, patch 4 \(u (0\.\d\d), v (0\.\d\d)\): H -?\d+\.\d{3}, K -?\d+\.\d{3}, radii \S+ / \S+)");
+    std::smatch parts;
+    EXPECT_TRUE(until([&] {
+        const std::string text = status();
+        return std::regex_match(text, parts, reading);
+    })) << status();
+    ASSERT_EQ(parts.size(), 3u);
+    // Within a pixel's worth of the point aimed at.
+    EXPECT_NEAR(std::stod(parts[1].str()), kProbedU, 0.02);
+    EXPECT_NEAR(std::stod(parts[2].str()), kProbedV, 0.02);
+
+    xdotool("mousemove " + onScreen(handle(TeapotPart::Body, kBodyPart1)));
+    EXPECT_TRUE(until([&] { return status() == "Body Part 1: 3.500000"; })) << status();
+    xdotool("mousemove " + overBody);
+    EXPECT_TRUE(until([&] { return status().rfind("Body, patch 4 (", 0) == 0; })) << status();
+
+    keys("ctrl+7");
+    EXPECT_TRUE(until([&] { return status().empty(); })) << status();
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(WxCustomFrame::kCurvatureProbeId));
 }
 
 TEST_F(ViewShapingEndToEnd, HoverDragUndoEscapePageUpDerivedRowsAndTurning)
