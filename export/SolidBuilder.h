@@ -12,12 +12,12 @@
 //  1. faces: the patches as the CAD export has them, one shell per part (body with lid, handle,
 //     spout);
 //  2. caps: each part closed into a solid of its own: planar faces on the body's open rings (its
-//     bottom, and the flat ring between lid and rim where they do not meet), the handle's ends and
-//     the spout's base carried into the body (along the tube, or toward the body's middle where
-//     the tube would leave the body again) so that the union never meets faces that only touch,
-//     the spout's tip closed by a face across it (planar, or a filling surface);
-//  3. union: OpenCASCADE's Boolean fuse of the three, checked to be one valid solid with its
-//     outside out.
+//     bottom, and the flat ring between lid and rim where they do not meet), each end of the
+//     handle and the spout closed where it is by a face across it (planar, or a filling surface),
+//     so that nothing lies outside the design's surface;
+//  3. union: OpenCASCADE's Boolean operation on the three, checked to be one valid solid with its
+//     outside out; a part that shares less than 0.1 % of its volume with the body (it only
+//     touches it, or misses it) is refused, named.
 // Every step throws std::runtime_error with a sentence naming what failed, or ExportCancelled when
 // the progress indicator asks for a break.
 class SolidBuilder {
