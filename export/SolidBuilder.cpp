@@ -48,11 +48,13 @@ std::vector<uint32_t> patchRange(uint32_t first, uint32_t end)
     return patches;
 }
 
-std::vector<uint32_t> bodyAndLidPatches()
+std::vector<uint32_t> bodyPatches(SolidBuilder::Lid lid)
 {
     std::vector<uint32_t> patches = patchRange(kBodyFirstPatch, kHandleFirstPatch);
-    const std::vector<uint32_t> lid = patchRange(kLidFirstPatch, kPatchEnd);
-    patches.insert(patches.end(), lid.begin(), lid.end());
+    if (lid == SolidBuilder::Lid::Joined) {
+        const std::vector<uint32_t> lidPatches = patchRange(kLidFirstPatch, kPatchEnd);
+        patches.insert(patches.end(), lidPatches.begin(), lidPatches.end());
+    }
     return patches;
 }
 
@@ -161,21 +163,21 @@ TopoDS_Solid closeTube(const TopoDS_Shape& tubeFaces, const std::string& part, c
     return solidOf(pieces, part, progress);
 }
 
-// The body with its lid: planar faces on the open rings, found in their planes together so that
-// the gap between a lid and a rim that do not meet becomes one flat ring.
-TopoDS_Solid closeBody(const TopoDS_Shape& bodyFaces, const Message_ProgressRange& progress)
+// The body with its lid, or either alone: planar faces on the open rings, found in their planes
+// together so that the gap between a lid and a rim that do not meet becomes one flat ring.
+TopoDS_Solid closeAcrossRings(const TopoDS_Shape& faces, const std::string& part, const Message_ProgressRange& progress)
 {
     TopoDS_Compound rings;
     BRep_Builder builder;
     builder.MakeCompound(rings);
-    for (const TopoDS_Wire& ring : openRings(bodyFaces)) {
+    for (const TopoDS_Wire& ring : openRings(faces)) {
         builder.Add(rings, ring);
     }
     TopoDS_Shape caps;
     if (!BOPAlgo_Tools::WiresToFaces(rings, caps)) {
-        throw std::runtime_error("the body's open bottom is not flat, so no face closes it");
+        throw std::runtime_error(part + "'s open rings are not flat, so no face closes them");
     }
-    return solidOf({bodyFaces, caps}, "the body", progress);
+    return solidOf({faces, caps}, part, progress);
 }
 
 std::vector<TopoDS_Solid> solidsOf(const TopoDS_Shape& shape)
@@ -280,10 +282,13 @@ auto guarded(const std::string& what, Step&& step)
 
 } // namespace
 
-SolidBuilder::SolidBuilder(const std::vector<Vertex>& patchPoints)
+SolidBuilder::SolidBuilder(const std::vector<Vertex>& patchPoints, Lid lidMade)
 {
     guarded("making the faces", [&] {
-        bodyFaces = PatchShapeBuilder::build(patchPoints, bodyAndLidPatches());
+        bodyFaces = PatchShapeBuilder::build(patchPoints, bodyPatches(lidMade));
+        if (lidMade == Lid::Apart) {
+            lidFaces = PatchShapeBuilder::build(patchPoints, patchRange(kLidFirstPatch, kPatchEnd));
+        }
         handleFaces = PatchShapeBuilder::build(patchPoints, patchRange(kHandleFirstPatch, kSpoutFirstPatch));
         spoutFaces = PatchShapeBuilder::build(patchPoints, patchRange(kSpoutFirstPatch, kLidFirstPatch));
         return true;
@@ -292,9 +297,13 @@ SolidBuilder::SolidBuilder(const std::vector<Vertex>& patchPoints)
 
 void SolidBuilder::closeParts(const Message_ProgressRange& progress)
 {
-    Message_ProgressScope scope(progress, "caps", 3);
+    Message_ProgressScope scope(progress, "caps", 4);
     guarded("closing the parts", [&] {
-        body = closeBody(bodyFaces, scope.Next());
+        body = closeAcrossRings(bodyFaces, "the body", scope.Next());
+        stopIfCancelled(scope);
+        if (!lidFaces.IsNull()) {
+            lid = closeAcrossRings(lidFaces, "the lid", scope.Next());
+        }
         stopIfCancelled(scope);
         handle = closeTube(handleFaces, "the handle", scope.Next());
         stopIfCancelled(scope);

@@ -25,13 +25,21 @@ public:
     // Points closer than this are one point, as the patch faces have it; the fuse's fuzzy value.
     static constexpr double kTolerance = 1e-5;
 
+    // Whether the lid is part of the body's solid (the filled solid), or a solid of its own, each
+    // closed across the ring where they meet (the vessel).
+    enum class Lid { Joined, Apart };
+
     // Step 1. `patchPoints` holds the 448 control points, 16 per patch in patchIndices order.
-    explicit SolidBuilder(const std::vector<Vertex>& patchPoints);
+    explicit SolidBuilder(const std::vector<Vertex>& patchPoints, Lid lid = Lid::Joined);
 
     // Step 2.
     void closeParts(const Message_ProgressRange& progress = Message_ProgressRange());
-    // Step 3, after step 2.
+    // Step 3, after step 2: the body (with the lid where it is joined), the handle and the spout.
     TopoDS_Solid unite(const Message_ProgressRange& progress = Message_ProgressRange());
+
+    // After step 2: the body as closed (without the handle and spout), and the lid where it is apart.
+    const TopoDS_Solid& bodySolid() const { return body; }
+    const TopoDS_Solid& lidSolid() const { return lid; }
 
     // All three steps.
     static TopoDS_Solid build(const std::vector<Vertex>& patchPoints,
@@ -39,9 +47,11 @@ public:
 
 private:
     TopoDS_Shape bodyFaces;
+    TopoDS_Shape lidFaces;
     TopoDS_Shape handleFaces;
     TopoDS_Shape spoutFaces;
     TopoDS_Solid body;
+    TopoDS_Solid lid;
     TopoDS_Solid handle;
     TopoDS_Solid spout;
 };
