@@ -6,6 +6,7 @@
 
 #include <BOPAlgo_CellsBuilder.hxx>
 #include <BOPAlgo_Tools.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -14,6 +15,7 @@
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Message_ProgressScope.hxx>
@@ -29,6 +31,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -243,29 +246,11 @@ bool isPlanar(const TopoDS_Shape& face)
     return !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(face))).IsNull();
 }
 
-// The same solid with its flat faces first. Readers that check a solid's orientation (OpenCASCADE's
-// shape healing among them) cast a ray from a point of its first face; from the flat bottom the ray
-// meets nothing else, where one from a curved face can graze a rolled rim and turn the solid
-// inside out.
-TopoDS_Solid flatFacesFirst(const TopoDS_Solid& solid)
+double topOf(const TopoDS_Shape& face)
 {
-    BRep_Builder builder;
-    TopoDS_Solid ordered;
-    builder.MakeSolid(ordered);
-    for (TopExp_Explorer shell(solid, TopAbs_SHELL); shell.More(); shell.Next()) {
-        TopoDS_Shell faces;
-        builder.MakeShell(faces);
-        for (const bool flat : {true, false}) {
-            for (TopoDS_Iterator face(shell.Current()); face.More(); face.Next()) {
-                if (isPlanar(face.Value()) == flat) {
-                    builder.Add(faces, face.Value());
-                }
-            }
-        }
-        faces.Closed(Standard_True);
-        builder.Add(ordered, faces.Oriented(shell.Current().Orientation()));
-    }
-    return ordered;
+    Bnd_Box box;
+    BRepBndLib::Add(face, box);
+    return box.CornerMax().Z();
 }
 
 // Translates OpenCASCADE's own exceptions, which are not standard ones, into the message the
@@ -328,7 +313,7 @@ TopoDS_Solid SolidBuilder::unite(const Message_ProgressRange& progress)
         if (united.size() != 1) {
             throw std::runtime_error("the body, the handle and the spout do not make one solid");
         }
-        const TopoDS_Solid solid = flatFacesFirst(united.front());
+        const TopoDS_Solid solid = bottomFirst(united.front());
         if (!BRepCheck_Analyzer(solid).IsValid()) {
             throw std::runtime_error("the union of the body, the handle and the spout is not a valid solid");
         }
@@ -337,6 +322,33 @@ TopoDS_Solid SolidBuilder::unite(const Message_ProgressRange& progress)
         }
         return solid;
     });
+}
+
+TopoDS_Solid SolidBuilder::bottomFirst(const TopoDS_Solid& solid)
+{
+    BRep_Builder builder;
+    TopoDS_Solid ordered;
+    builder.MakeSolid(ordered);
+    for (TopExp_Explorer shell(solid, TopAbs_SHELL); shell.More(); shell.Next()) {
+        std::vector<TopoDS_Shape> faces;
+        for (TopoDS_Iterator face(shell.Current()); face.More(); face.Next()) {
+            faces.push_back(face.Value());
+        }
+        const auto lowest = std::min_element(faces.begin(), faces.end(), [](const TopoDS_Shape& a, const TopoDS_Shape& b) {
+            return std::pair(!isPlanar(a), topOf(a)) < std::pair(!isPlanar(b), topOf(b));
+        });
+        if (lowest != faces.end()) {
+            std::rotate(faces.begin(), lowest, lowest + 1);
+        }
+        TopoDS_Shell reordered;
+        builder.MakeShell(reordered);
+        for (const TopoDS_Shape& face : faces) {
+            builder.Add(reordered, face);
+        }
+        reordered.Closed(Standard_True);
+        builder.Add(ordered, reordered.Oriented(shell.Current().Orientation()));
+    }
+    return ordered;
 }
 
 TopoDS_Solid SolidBuilder::build(const std::vector<Vertex>& patchPoints, const Message_ProgressRange& progress)

@@ -41,6 +41,13 @@ public:
     const TopoDS_Solid& bodySolid() const { return body; }
     const TopoDS_Solid& lidSolid() const { return lid; }
 
+    // The same solid with its lowest flat face first (the flat bottom). Readers that check a
+    // solid's orientation (OpenCASCADE's shape healing among them) cast a ray from a point of its
+    // first face; from the flat bottom the ray meets nothing else, where one from a curved face can
+    // graze a rolled rim, or one from the cavity's floor cross the pot, and turn the solid inside
+    // out or break it into shells.
+    static TopoDS_Solid bottomFirst(const TopoDS_Solid& solid);
+
     // All three steps.
     static TopoDS_Solid build(const std::vector<Vertex>& patchPoints,
                               const Message_ProgressRange& progress = Message_ProgressRange());

@@ -11,7 +11,9 @@
 #include "export/VesselBuilder.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <TopoDS.hxx>
 #include <Bnd_Box.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Standard_Failure.hxx>
@@ -136,7 +138,11 @@ std::string SolidExporter::contentsOf(const Vessel& vessel, const ExportFormat& 
     try {
         switch (format.content) {
         case ExportContent::Step:
-            return CadExporter::stepAssemblyText("teapot", {{"pot", vessel.pot}, {"lid", vessel.lid}});
+            // The pot's surfaces as B-splines: OpenCASCADE's STEP reader dropped the cavity's walls
+            // when they were kept as swept offset curves, and broke the pot into shells.
+            return CadExporter::stepAssemblyText(
+                "teapot", {{"pot", SolidBuilder::bottomFirst(TopoDS::Solid(BRepBuilderAPI_NurbsConvert(vessel.pot, Standard_True).Shape()))},
+                           {"lid", vessel.lid}});
         case ExportContent::Mesh:
         case ExportContent::SolidMesh: {
             Message_ProgressScope scope(progress, "mesh", 3);

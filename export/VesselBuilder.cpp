@@ -14,15 +14,14 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -170,14 +169,6 @@ TopoDS_Shape ring(double inner, double outer, double bottom, double top)
     return hole.Shape();
 }
 
-// The planar face in the plane through the axis (y = 0) bounded by the rectangle.
-TopoDS_Face meridianRectangle(double xMin, double xMax, double zMin, double zMax)
-{
-    BRepBuilderAPI_MakePolygon outline(gp_Pnt(xMin, 0.0, zMin), gp_Pnt(xMax, 0.0, zMin), gp_Pnt(xMax, 0.0, zMax),
-                                       gp_Pnt(xMin, 0.0, zMax), Standard_True);
-    return BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
-}
-
 TopoDS_Face onlyFace(const TopoDS_Shape& shape, const std::string& what)
 {
     TopExp_Explorer faces(shape, TopAbs_FACE);
@@ -316,8 +307,8 @@ public:
         Vessel vessel;
         vessel.fillHeightMm = (fillHeight() - bottom) * scale;
         vessel.capacityMl = capacity(filled, pot) * scale * scale * scale / kCubicMmPerMl;
-        vessel.pot = TopoDS::Solid(inPrinterFrame(pot));
-        vessel.lid = TopoDS::Solid(inPrinterFrame(lid));
+        vessel.pot = SolidBuilder::bottomFirst(TopoDS::Solid(inPrinterFrame(pot)));
+        vessel.lid = SolidBuilder::bottomFirst(TopoDS::Solid(inPrinterFrame(lid)));
         return vessel;
     }
 
@@ -341,26 +332,20 @@ private:
         }
     }
 
-    // The body's inside: its section through the axis below the gallery, shrunk by the wall and
-    // revolved; and the gallery's opening through the top.
+    // The body's inside: the body below the gallery, offset inward by the wall along its surfaces'
+    // normals (a floor and walls one wall thick, under a ceiling one wall below the gallery's top),
+    // and the gallery's opening through the top.
     TopoDS_Shape cavity() const
     {
-        const Bnd_Box body = boxOf(parts.bodySolid());
-        const double reach = body.CornerMax().X() - body.CornerMin().X();
-        const TopoDS_Face section = onlyFace(
-            common(meridianRectangle(-reach, reach, bottom - kBeyond, seat), parts.bodySolid(), "the body's profile"),
-            "the body's profile");
-        // Sharp corners: a rounded one would revolve into a sliver of a torus at the gallery.
-        const TopoDS_Face inside = shrunk(section, wall, GeomAbs_Intersection, "the body");
-        const TopoDS_Face half = onlyFace(common(inside, meridianRectangle(0.0, reach, bottom - kBeyond, seat + kBeyond),
-                                                "half the cavity's profile"),
-                                         "half the cavity's profile");
-        BRepPrimAPI_MakeRevol revolved(half, gp::OZ(), 2.0 * M_PI);
-        if (!revolved.IsDone()) {
-            throw std::runtime_error("OpenCASCADE could not revolve the cavity's profile");
+        const TopoDS_Solid lower = onlySolid(common(parts.bodySolid(), slab(outline, bottom - kBeyond, seat), "the body below the gallery"), "the body below the gallery");
+        BRepOffsetAPI_MakeOffsetShape offset;
+        offset.PerformByJoin(lower, -wall, SolidBuilder::kTolerance, BRepOffset_Skin, Standard_False, Standard_False,
+                             GeomAbs_Intersection);
+        if (!offset.IsDone()) {
+            throw std::runtime_error("the body's wall could not be offset: it is narrower than two walls");
         }
         const TopoDS_Shape opening = ring(0.0, this->opening - gallery, seat - 2.0 * wall, outline.CornerMax().Z() + kBeyond);
-        return fused(revolved.Shape(), opening, "the cavity");
+        return fused(offset.Shape(), opening, "the cavity");
     }
 
     // The spout's channel: its tube's cross-sections, each in the plane across the tube, shrunk by

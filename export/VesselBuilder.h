@@ -11,10 +11,11 @@
 // The teapot as a vessel to print: the filled solid of SolidBuilder (with the lid apart) hollowed,
 // and its lid made a solid of its own, in the printer's frame (millimetres, z up, the pot standing
 // on z = 0 with its axis on x = y = 0, the lid seated).
-//  - cavity: the body's profile, offset inward by the wall along its normal in the plane through
-//    the axis and revolved: a floor one wall thick, walls one wall thick, up to a ledge (the
-//    gallery) just under the plane of the lid's lowest ring; through the gallery's opening it
-//    goes out at the top;
+//  - cavity: the body below the plane of the lid's lowest ring, offset inward by the wall along
+//    its surfaces' normals (the body's rings are not exact circles, so a revolved profile would
+//    thin the wall between the patches' corners): a floor and walls one wall thick, up to a ledge
+//    (the gallery) one wall thick just under that plane; through the gallery's opening it goes out
+//    at the top;
 //  - channel: the spout's cross-sections, each shrunk by the wall, lofted from inside the cavity
 //    out through the lip, above the floor only;
 //  - lid: the lid's patches closed across their lowest ring, pulled in by the clearance, with a
