@@ -99,18 +99,24 @@ std::vector<uint32_t> patchRange(uint32_t first, uint32_t end)
     return patches;
 }
 
-TopoDS_Solid onlySolid(const TopoDS_Shape& shape, const std::string& what)
+// The one sub-shape of the type in the shape; `what` names it in the failure.
+TopoDS_Shape onlyOne(const TopoDS_Shape& shape, TopAbs_ShapeEnum type, const std::string& what)
 {
-    TopExp_Explorer solids(shape, TopAbs_SOLID);
-    if (!solids.More()) {
-        throw std::runtime_error(what + " leaves no solid");
+    TopExp_Explorer found(shape, type);
+    if (!found.More()) {
+        throw std::runtime_error(what + " is empty");
     }
-    const TopoDS_Solid solid = TopoDS::Solid(solids.Current());
-    solids.Next();
-    if (solids.More()) {
+    const TopoDS_Shape one = found.Current();
+    found.Next();
+    if (found.More()) {
         throw std::runtime_error(what + " falls apart into pieces");
     }
-    return solid;
+    return one;
+}
+
+TopoDS_Solid onlySolid(const TopoDS_Shape& shape, const std::string& what)
+{
+    return TopoDS::Solid(onlyOne(shape, TopAbs_SOLID, what));
 }
 
 template <typename Operation>
@@ -127,26 +133,27 @@ TopoDS_Shape done(Operation& operation, const std::string& what, const Message_P
     return operation.Shape();
 }
 
-TopoDS_Shape common(const TopoDS_Shape& a, const TopoDS_Shape& b, const std::string& what)
+// A Boolean operation of two shapes (BRepAlgoAPI_Common, _Fuse).
+template <typename Operation>
+TopoDS_Shape boolean(const TopoDS_Shape& argument, const TopoDS_Shape& tool, const std::string& what)
 {
-    BRepAlgoAPI_Common operation;
+    Operation operation;
     TopTools_ListOfShape arguments, tools;
-    arguments.Append(a);
-    tools.Append(b);
+    arguments.Append(argument);
+    tools.Append(tool);
     operation.SetArguments(arguments);
     operation.SetTools(tools);
     return done(operation, what, Message_ProgressRange());
 }
 
+TopoDS_Shape common(const TopoDS_Shape& a, const TopoDS_Shape& b, const std::string& what)
+{
+    return boolean<BRepAlgoAPI_Common>(a, b, what);
+}
+
 TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, const std::string& what)
 {
-    BRepAlgoAPI_Fuse operation;
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(a);
-    tools.Append(b);
-    operation.SetArguments(arguments);
-    operation.SetTools(tools);
-    return done(operation, what, Message_ProgressRange());
+    return boolean<BRepAlgoAPI_Fuse>(a, b, what);
 }
 
 // Everything of the box's width and depth below `top`, above `bottom`.
@@ -167,20 +174,6 @@ TopoDS_Shape ring(double inner, double outer, double bottom, double top)
     }
     BRepAlgoAPI_Cut hole(disc, BRepPrimAPI_MakeCylinder(axis, inner, top - bottom).Shape());
     return hole.Shape();
-}
-
-TopoDS_Face onlyFace(const TopoDS_Shape& shape, const std::string& what)
-{
-    TopExp_Explorer faces(shape, TopAbs_FACE);
-    if (!faces.More()) {
-        throw std::runtime_error(what + " is empty");
-    }
-    const TopoDS_Face face = TopoDS::Face(faces.Current());
-    faces.Next();
-    if (faces.More()) {
-        throw std::runtime_error(what + " falls apart");
-    }
-    return face;
 }
 
 // The face's outline moved inward by `distance` within its plane, as a face; corners joined as
@@ -354,7 +347,7 @@ private:
     TopoDS_Shape channel() const
     {
         const TopoDS_Shape tube = PatchShapeBuilder::build(patchPoints, patchRange(kSpoutTubeFirst, kSpoutLipFirst));
-        const Handle(Geom_Surface) half = BRep_Tool::Surface(onlyFace(PatchShapeBuilder::build(patchPoints, {kSpoutTubeFirst}), "the spout"));
+        const Handle(Geom_Surface) half = BRep_Tool::Surface(TopoDS::Face(onlyOne(PatchShapeBuilder::build(patchPoints, {kSpoutTubeFirst}), TopAbs_FACE, "the spout")));
         BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
         std::vector<TopoDS_Wire> sections;
         for (int k = 0; k < kChannelSections; ++k) {

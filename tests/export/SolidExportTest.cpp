@@ -7,6 +7,7 @@
 #include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
+#include "tests/support/Admesh.h"
 #include "tests/support/TextFile.h"
 
 #include <BRepBndLib.hxx>
@@ -50,32 +51,6 @@ constexpr double kVolumeTolerance = 0.005; // STEP against STL, relative
 constexpr double kHeightTolerance = 0.001; // relative
 constexpr double kFloorTolerance = 1e-4;   // mm: float rounding of the lowest points
 constexpr double kOutlineTolerance = 0.003; // width and depth against the design's, relative
-
-std::string outputOf(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 4096> buffer {};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    pclose(pipe);
-    return output;
-}
-
-// The number after `label` and the colon in admesh's report.
-double admeshFigure(const std::string& report, const std::string& label)
-{
-    const std::size_t at = report.find(label);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "admesh reports no '" << label << "':\n" << report;
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    return std::stod(report.substr(report.find(':', at) + 1));
-}
 
 // What a binary STL holds: its triangles' corners, and the volume they enclose by the divergence
 // theorem.
@@ -308,13 +283,13 @@ TEST_P(SolidDesign, IsOneValidClosedSolidWithTheDesignsOutline)
     EXPECT_NEAR(stl.lowest(), 0.0, height * kFloorTolerance);
     EXPECT_NEAR(stl.highest(), height, height * kHeightTolerance);
 
-    const std::string report = outputOf(std::string(KW_ADMESH) + " '" + stlPath.string() + "' 2>&1");
-    EXPECT_EQ(admeshFigure(report, "Number of parts"), 1.0);
-    EXPECT_EQ(admeshFigure(report, "Total disconnected facets"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Degenerate facets"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Backwards edges"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Edges fixed"), 0.0);
-    EXPECT_NEAR(admeshFigure(report, "Volume"), step.volume, step.volume * kVolumeTolerance);
+    const std::string report = Admesh::reportOn(stlPath.string());
+    EXPECT_EQ(Admesh::figure(report, "Number of parts"), 1.0);
+    EXPECT_EQ(Admesh::figure(report, "Total disconnected facets"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Degenerate facets"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Backwards edges"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Edges fixed"), 0.0);
+    EXPECT_NEAR(Admesh::figure(report, "Volume"), step.volume, step.volume * kVolumeTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, SolidDesign, ::testing::ValuesIn(designs()),

@@ -6,6 +6,7 @@
 #include "model/DesignFile.h"
 #include "model/PatchTables.h"
 #include "model/TeapotMeshGenerator.h"
+#include "tests/support/Admesh.h"
 #include "tests/support/TextFile.h"
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -68,31 +69,6 @@ constexpr double kSideAngles[] = {M_PI / 2.0, -M_PI / 2.0, M_PI / 3.0, -2.0 * M_
 // Along the spout's and handle's tubes, in their first patch's parameter: away from the joins.
 constexpr double kSpoutStations[] = {0.5, 0.7, 0.9};
 constexpr double kHandleStations[] = {0.5, 0.8};
-
-std::string outputOf(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 4096> buffer {};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    pclose(pipe);
-    return output;
-}
-
-double admeshFigure(const std::string& report, const std::string& label)
-{
-    const std::size_t at = report.find(label);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "admesh reports no '" << label << "':\n" << report;
-        return std::nan("");
-    }
-    return std::stod(report.substr(report.find(':', at) + 1));
-}
 
 double volumeOf(const TopoDS_Shape& shape)
 {
@@ -318,12 +294,12 @@ TEST_P(VesselFiles, AreAPotAndALidAsTheDesignHasThem)
     EXPECT_NEAR(capacityMl, heldMl, heldMl * kCapacityTolerance);
 
     // The meshes: two closed shells in the STL, two named objects in the 3MF.
-    const std::string report = outputOf(std::string(KW_ADMESH) + " '" + file("stl").string() + "' 2>&1");
-    EXPECT_EQ(admeshFigure(report, "Number of parts"), 2.0);
-    EXPECT_EQ(admeshFigure(report, "Total disconnected facets"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Degenerate facets"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Backwards edges"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Edges fixed"), 0.0);
+    const std::string report = Admesh::reportOn(file("stl").string());
+    EXPECT_EQ(Admesh::figure(report, "Number of parts"), 2.0);
+    EXPECT_EQ(Admesh::figure(report, "Total disconnected facets"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Degenerate facets"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Backwards edges"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Edges fixed"), 0.0);
 
     NMR::PLib3MFModel* model = nullptr;
     ASSERT_EQ(NMR::lib3mf_createmodel(&model), LIB3MF_OK);
