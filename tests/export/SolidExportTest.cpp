@@ -338,7 +338,7 @@ private:
     double breakAt;
 };
 
-// Broken off at the start, in the union and in the triangulation.
+// Broken off at the start, in the union and in the triangulation; the vessel on its way too.
 TEST(SolidExport, CancelLeavesNoFile)
 {
     TemporaryFolder folder;
@@ -350,6 +350,17 @@ TEST(SolidExport, CancelLeavesNoFile)
         Handle(BreakingIndicator) indicator = new BreakingIndicator(breakAt);
         EXPECT_THROW(SolidExporter::exportTo(patchPoints, *ExportFormat::forPath(name), 100.0, path.string(),
                                              indicator->Start()),
+                     ExportCancelled);
+        EXPECT_TRUE(fs::is_empty(folder.path));
+    }
+    // The vessel, broken off while the parts are closed and while the cavity is taken out.
+    SolidOptions vessel;
+    vessel.kind = SolidOptions::Kind::Vessel;
+    for (const double breakAt : {0.05, 0.4}) {
+        SCOPED_TRACE("vessel at " + std::to_string(breakAt));
+        Handle(BreakingIndicator) indicator = new BreakingIndicator(breakAt);
+        EXPECT_THROW(SolidExporter::exportTo(patchPoints, *ExportFormat::forPath("x.3mf"), vessel,
+                                             (folder.path / "Teapot.3mf").string(), indicator->Start()),
                      ExportCancelled);
         EXPECT_TRUE(fs::is_empty(folder.path));
     }
