@@ -58,7 +58,7 @@ constexpr int kChannelSections = 9;
 // the patches' edges they would lie in the planes of the spout's caps.
 constexpr double kSectionInset = 0.02;
 // The corners of each cross-section's polygon.
-constexpr int kPointsAroundSection = 24;
+constexpr int kPointsAroundSection = 16;
 // Samples of the spout's lip, around it and along its roll, where its crest is looked for.
 constexpr int kLipSamplesAround = 32;
 constexpr int kLipSamplesAlong = 64;
