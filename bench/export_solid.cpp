@@ -16,11 +16,13 @@
 #include "export/SolidExporter.h"
 #include "export/SolidMesh.h"
 #include "export/ThreeMfWriter.h"
+#include "export/VesselBuilder.h"
 #include "model/TeapotMeshGenerator.h"
 
 // The default teapot as one closed solid at 100 mm: the whole export per format, and its steps
-// one by one: the patches' faces, the caps (each part closed, the tube ends carried into the
-// body), the union, the triangulation, and the writing of each format.
+// one by one: the patches' faces, the caps (each part closed where it ends), the union, the
+// triangulation, and the writing of each format. Then the vessel (2 mm walls): the whole export
+// per format, the pot and lid made, and the meshing and writing of each format.
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,5 +153,54 @@ void BM_SolidStepWrite3mf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SolidStepWrite3mf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+SolidOptions vesselOptions()
+{
+    SolidOptions options;
+    options.kind = SolidOptions::Kind::Vessel;
+    return options;
+}
+
+void BM_VesselExport(benchmark::State& state, const char* extension)
+{
+    const Folder folder;
+    for (auto _ : state) {
+        SolidExporter::exportTo(patchPoints(), formatOf(extension), vesselOptions(), folder.file(extension));
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(folder.file(extension)));
+}
+BENCHMARK_CAPTURE(BM_VesselExport, step, "step")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VesselExport, stl, "stl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VesselExport, 3mf, "3mf")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pot and the lid made: the closed parts, the union, the cavity and channel taken out, the lid.
+void BM_VesselStepBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VesselBuilder::build(patchPoints(), vesselOptions()));
+    }
+}
+BENCHMARK(BM_VesselStepBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const Vessel& vessel()
+{
+    static const Vessel made = VesselBuilder::build(patchPoints(), vesselOptions());
+    return made;
+}
+
+// Meshing and writing, per format, of the vessel once made.
+void BM_VesselStepMeshAndWrite(benchmark::State& state, const char* extension)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        BRepTools::Clean(vessel().pot);
+        BRepTools::Clean(vessel().lid);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SolidExporter::contentsOf(vessel(), formatOf(extension), kHeightMm));
+    }
+}
+BENCHMARK_CAPTURE(BM_VesselStepMeshAndWrite, step, "step")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VesselStepMeshAndWrite, stl, "stl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VesselStepMeshAndWrite, 3mf, "3mf")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

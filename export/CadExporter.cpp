@@ -9,7 +9,14 @@
 #include <Message_Printer.hxx>
 #include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <Standard_Failure.hxx>
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
@@ -37,6 +44,19 @@ void quietenOpenCascade()
     static_cast<void>(quiet);
 }
 
+// The writer's model printed to memory rather than to a file of the writer's, so that the one safe
+// write writes it.
+std::string printed(const Handle(StepData_StepModel) & model)
+{
+    StepData_StepWriter stepWriter(model);
+    stepWriter.SendModel(Handle(StepData_Protocol)::DownCast(model->Protocol()));
+    std::ostringstream text;
+    if (!stepWriter.Print(text)) {
+        throw std::runtime_error("OpenCASCADE could not write the STEP text");
+    }
+    return text.str();
+}
+
 } // namespace
 
 std::string CadExporter::stepText(const TopoDS_Shape& shape)
@@ -47,15 +67,33 @@ std::string CadExporter::stepText(const TopoDS_Shape& shape)
     if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) {
         throw std::runtime_error("OpenCASCADE could not put the surfaces into STEP");
     }
-    // Printed to memory rather than to a file of the writer's, so that the one safe write writes it.
-    const Handle(StepData_StepModel) model = writer.Model();
-    StepData_StepWriter stepWriter(model);
-    stepWriter.SendModel(Handle(StepData_Protocol)::DownCast(model->Protocol()));
-    std::ostringstream text;
-    if (!stepWriter.Print(text)) {
-        throw std::runtime_error("OpenCASCADE could not write the STEP text");
+    return printed(writer.Model());
+}
+
+std::string CadExporter::stepAssemblyText(const std::string& name, const std::vector<Product>& products)
+{
+    quietenOpenCascade();
+    const Handle(XCAFApp_Application) application = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) document;
+    application->NewDocument("MDTV-XCAF", document);
+    const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+    const TDF_Label assembly = shapes->NewShape();
+    TDataStd_Name::Set(assembly, TCollection_ExtendedString(name.c_str(), Standard_True));
+    for (const Product& product : products) {
+        const TDF_Label part = shapes->AddShape(product.shape, Standard_False);
+        TDataStd_Name::Set(part, TCollection_ExtendedString(product.name.c_str(), Standard_True));
+        shapes->AddComponent(assembly, part, TopLoc_Location());
     }
-    return text.str();
+    shapes->UpdateAssemblies();
+    Interface_Static::SetCVal("write.step.unit", kMillimetre);
+    STEPCAFControl_Writer writer;
+    writer.SetNameMode(Standard_True);
+    const bool transferred = writer.Transfer(document, STEPControl_AsIs);
+    application->Close(document);
+    if (!transferred) {
+        throw std::runtime_error("OpenCASCADE could not put the assembly into STEP");
+    }
+    return printed(writer.ChangeWriter().Model());
 }
 
 std::string CadExporter::igesText(const TopoDS_Shape& shape)

@@ -15,6 +15,13 @@ class CadExporter {
 public:
     // The file's text for the shape.
     static std::string stepText(const TopoDS_Shape& shape);
+    // An assembly of named products, each a shape placed where it is, through OpenCASCADE's
+    // document framework (XDE), which writes the names.
+    struct Product {
+        std::string name;
+        TopoDS_Shape shape;
+    };
+    static std::string stepAssemblyText(const std::string& name, const std::vector<Product>& products);
     static std::string igesText(const TopoDS_Shape& shape);
 
     // `patchPoints` holds the 448 control points, 16 per patch in patchIndices order. Throws

@@ -4,31 +4,24 @@
 #include "export/PatchShapeBuilder.h"
 #include "model/PatchTables.h"
 
+#include <BOPAlgo_CellsBuilder.hxx>
 #include <BOPAlgo_Tools.hxx>
-#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepFill_Filling.hxx>
 #include <BRepGProp.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <Geom2d_Curve.hxx>
-#include <Geom_Curve.hxx>
 #include <Geom_Plane.hxx>
-#include <Geom_Surface.hxx>
 #include <Message_ProgressScope.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -36,9 +29,9 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Vec2d.hxx>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -46,17 +39,10 @@
 
 namespace {
 
-// How far a tube's end may reach into the body, in widths of the end: the first of these lengths
-// that puts the end's ring inside the body with room to spare is taken.
-constexpr double kReachesInWidths[] = {0.05, 0.1, 0.2, 0.4, 0.8};
-// Room to spare: the ring a half again as far along lies inside the body too.
-constexpr double kReachMargin = 1.5;
-// Points along each edge of a ring at which it is checked to lie inside the body.
-constexpr int kRingSamplesPerEdge = 4;
-// Where the direction of a tube's end is read: this far into the end's patch from its edge, in
-// the patch's parameters.
-constexpr double kEndStep = 0.01;
 constexpr int kTubeEnds = 2;
+// A part joins the body when they share at least this share of the part's volume; less, and it
+// only touches the body or misses it.
+constexpr double kLeastSharedVolume = 0.001;
 
 std::vector<uint32_t> patchRange(uint32_t first, uint32_t end)
 {
@@ -65,11 +51,13 @@ std::vector<uint32_t> patchRange(uint32_t first, uint32_t end)
     return patches;
 }
 
-std::vector<uint32_t> bodyAndLidPatches()
+std::vector<uint32_t> bodyPatches(SolidBuilder::Lid lid)
 {
     std::vector<uint32_t> patches = patchRange(kBodyFirstPatch, kHandleFirstPatch);
-    const std::vector<uint32_t> lid = patchRange(kLidFirstPatch, kPatchEnd);
-    patches.insert(patches.end(), lid.begin(), lid.end());
+    if (lid == SolidBuilder::Lid::Joined) {
+        const std::vector<uint32_t> lidPatches = patchRange(kLidFirstPatch, kPatchEnd);
+        patches.insert(patches.end(), lidPatches.begin(), lidPatches.end());
+    }
     return patches;
 }
 
@@ -162,175 +150,37 @@ TopoDS_Face capOf(const TopoDS_Wire& ring, const std::string& what)
     return filling.Face();
 }
 
-Bnd_Box boxOf(const TopoDS_Shape& shape)
+// A tube closed where it ends: its base (the end nearer the body's axis) and its other end each by
+// a face across the open ring. An end outside the body stays where the design has it, and the
+// union takes in the part where it overlaps the body.
+TopoDS_Solid closeTube(const TopoDS_Shape& tubeFaces, const std::string& part, const Message_ProgressRange& progress)
 {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-    return box;
-}
-
-gp_Pnt centreOf(const Bnd_Box& box)
-{
-    return gp_Pnt((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0);
-}
-
-// One open end of a tube.
-struct TubeEnd {
-    TopoDS_Wire ring;
-    gp_Pnt centre;
-    double width = 0.0;
-    gp_Vec outward; // along the tube, away from it
-};
-
-// The direction in which the tube runs out at its end: from points just inside the end's faces to
-// the points of the end's edges, on average.
-gp_Vec outwardAt(const TopoDS_Wire& ring, const TopoDS_Shape& tubeFaces)
-{
-    TopTools_IndexedDataMapOfShapeListOfShape facesByEdge;
-    TopExp::MapShapesAndAncestors(tubeFaces, TopAbs_EDGE, TopAbs_FACE, facesByEdge);
-    gp_Vec sum;
-    for (TopExp_Explorer explorer(ring, TopAbs_EDGE); explorer.More(); explorer.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(explorer.Current());
-        const TopTools_ListOfShape* faces = facesByEdge.Seek(edge);
-        if (faces == nullptr || faces->IsEmpty() || BRep_Tool::Degenerated(edge)) {
-            continue;
-        }
-        const TopoDS_Face& face = TopoDS::Face(faces->First());
-        double first = 0.0;
-        double last = 0.0;
-        const Handle(Geom2d_Curve) line = BRep_Tool::CurveOnSurface(edge, face, first, last);
-        if (line.IsNull()) {
-            continue;
-        }
-        double uMin = 0.0, uMax = 0.0, vMin = 0.0, vMax = 0.0;
-        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-        surface->Bounds(uMin, uMax, vMin, vMax);
-        const gp_Pnt2d onEdge = line->Value((first + last) / 2.0);
-        const gp_Pnt2d middle((uMin + uMax) / 2.0, (vMin + vMax) / 2.0);
-        const gp_Pnt2d inside = onEdge.Translated(gp_Vec2d(onEdge, middle) * kEndStep);
-        sum += gp_Vec(surface->Value(inside.X(), inside.Y()), surface->Value(onEdge.X(), onEdge.Y())).Normalized();
-    }
-    if (sum.Magnitude() <= SolidBuilder::kTolerance) {
-        throw std::runtime_error("the direction of a tube's end could not be found");
-    }
-    return sum.Normalized();
-}
-
-std::vector<TubeEnd> endsOf(const TopoDS_Shape& tubeFaces, const std::string& part)
-{
-    std::vector<TubeEnd> ends;
-    for (const TopoDS_Wire& ring : openRings(tubeFaces)) {
-        const Bnd_Box box = boxOf(ring);
-        ends.push_back({ring, centreOf(box), std::sqrt(box.SquareExtent()), outwardAt(ring, tubeFaces)});
-    }
+    const std::vector<TopoDS_Wire> ends = openRings(tubeFaces);
     if (ends.size() != kTubeEnds) {
         throw std::runtime_error(part + " is not a tube with two open ends");
     }
-    return ends;
-}
-
-// Points along the ring, for telling whether it lies inside the body.
-std::vector<gp_Pnt> samplesOf(const TopoDS_Wire& ring)
-{
-    std::vector<gp_Pnt> points;
-    for (TopExp_Explorer explorer(ring, TopAbs_EDGE); explorer.More(); explorer.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(explorer.Current());
-        double first = 0.0;
-        double last = 0.0;
-        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
-        for (int k = 0; !curve.IsNull() && k < kRingSamplesPerEdge; ++k) {
-            points.push_back(curve->Value(first + (last - first) * k / kRingSamplesPerEdge));
-        }
-    }
-    return points;
-}
-
-bool allInside(BRepClass3d_SolidClassifier& body, const std::vector<gp_Pnt>& points, const gp_Vec& shift)
-{
-    return std::all_of(points.begin(), points.end(), [&](const gp_Pnt& point) {
-        body.Perform(point.Translated(shift), SolidBuilder::kTolerance);
-        return body.State() == TopAbs_IN;
-    });
-}
-
-// Where the end is carried for its ring to lie well inside the body: along the tube, or, where
-// that leaves the body again first (an end on the body's bottom edge), toward the body's middle.
-gp_Vec reachInto(const TopoDS_Solid& body, const TubeEnd& end, const std::string& part)
-{
-    BRepClass3d_SolidClassifier classifier(body);
-    GProp_GProps mass;
-    BRepGProp::VolumeProperties(body, mass);
-    const std::vector<gp_Pnt> ring = samplesOf(end.ring);
-    for (const gp_Vec& direction : {end.outward, gp_Vec(end.centre, mass.CentreOfMass()).Normalized()}) {
-        for (const double widths : kReachesInWidths) {
-            const gp_Vec shift = direction * (widths * end.width);
-            if (allInside(classifier, ring, shift) && allInside(classifier, ring, shift * kReachMargin)) {
-                return shift;
-            }
-        }
-    }
-    throw std::runtime_error(part + " does not reach the body: an end of it stays outside");
-}
-
-// The end's ring carried into the body, and its cap there: the faces that make the
-// tube longer.
-std::vector<TopoDS_Shape> prolongation(const TubeEnd& end, const std::string& part, const TopoDS_Solid& body)
-{
-    const TopoDS_Face cap = capOf(end.ring, "an end of " + part);
-    BRepPrimAPI_MakePrism prism(cap, reachInto(body, end, part));
-    if (!prism.IsDone()) {
-        throw std::runtime_error("the end of " + part + " could not be carried into the body");
-    }
-    std::vector<TopoDS_Shape> faces;
-    for (TopExp_Explorer face(prism.Shape(), TopAbs_FACE); face.More(); face.Next()) {
-        if (!face.Current().IsSame(prism.FirstShape())) {
-            faces.push_back(face.Current());
-        }
-    }
-    return faces;
-}
-
-double distanceFromAxis(const gp_Pnt& point)
-{
-    return std::hypot(point.X(), point.Y());
-}
-
-// A tube whose ends both meet the body (the handle), or only the one nearer the body's axis, the
-// other closed across (the spout's tip).
-TopoDS_Solid closeTube(const TopoDS_Shape& tubeFaces, const std::string& part, bool openTip, const TopoDS_Solid& body,
-                       const Message_ProgressRange& progress)
-{
-    std::vector<TubeEnd> ends = endsOf(tubeFaces, part);
-    if (distanceFromAxis(ends[0].centre) > distanceFromAxis(ends[1].centre)) {
-        std::swap(ends[0], ends[1]);
-    }
     std::vector<TopoDS_Shape> pieces{tubeFaces};
-    for (int k = 0; k < kTubeEnds; ++k) {
-        if (openTip && k == kTubeEnds - 1) {
-            pieces.push_back(capOf(ends[k].ring, "the tip of " + part));
-            continue;
-        }
-        const std::vector<TopoDS_Shape> longer = prolongation(ends[k], part, body);
-        pieces.insert(pieces.end(), longer.begin(), longer.end());
+    for (const TopoDS_Wire& end : ends) {
+        pieces.push_back(capOf(end, "an end of " + part));
     }
     return solidOf(pieces, part, progress);
 }
 
-// The body with its lid: planar faces on the open rings, found in their planes together so that
-// the gap between a lid and a rim that do not meet becomes one flat ring.
-TopoDS_Solid closeBody(const TopoDS_Shape& bodyFaces, const Message_ProgressRange& progress)
+// The body with its lid, or either alone: planar faces on the open rings, found in their planes
+// together so that the gap between a lid and a rim that do not meet becomes one flat ring.
+TopoDS_Solid closeAcrossRings(const TopoDS_Shape& faces, const std::string& part, const Message_ProgressRange& progress)
 {
     TopoDS_Compound rings;
     BRep_Builder builder;
     builder.MakeCompound(rings);
-    for (const TopoDS_Wire& ring : openRings(bodyFaces)) {
+    for (const TopoDS_Wire& ring : openRings(faces)) {
         builder.Add(rings, ring);
     }
     TopoDS_Shape caps;
     if (!BOPAlgo_Tools::WiresToFaces(rings, caps)) {
-        throw std::runtime_error("the body's open bottom is not flat, so no face closes it");
+        throw std::runtime_error(part + "'s open rings are not flat, so no face closes them");
     }
-    return solidOf({bodyFaces, caps}, "the body", progress);
+    return solidOf({faces, caps}, part, progress);
 }
 
 std::vector<TopoDS_Solid> solidsOf(const TopoDS_Shape& shape)
@@ -342,57 +192,65 @@ std::vector<TopoDS_Solid> solidsOf(const TopoDS_Shape& shape)
     return solids;
 }
 
-TopoDS_Shape fuse(const TopoDS_Solid& body, const std::vector<TopoDS_Solid>& parts, const Message_ProgressRange& progress)
-{
-    TopTools_ListOfShape arguments;
-    arguments.Append(body);
-    TopTools_ListOfShape tools;
-    for (const TopoDS_Solid& part : parts) {
-        tools.Append(part);
+// The body and the parts split against each other, so that what they share and their union are
+// both read from one Boolean operation.
+class Cells {
+public:
+    Cells(const TopoDS_Solid& body, const std::vector<TopoDS_Solid>& parts, const Message_ProgressRange& progress)
+        : body(body)
+    {
+        TopTools_ListOfShape arguments;
+        arguments.Append(body);
+        for (const TopoDS_Solid& part : parts) {
+            arguments.Append(part);
+        }
+        builder.SetArguments(arguments);
+        builder.SetFuzzyValue(SolidBuilder::kTolerance);
+        builder.SetRunParallel(Standard_True);
+        builder.Perform(progress);
+        if (progress.UserBreak()) {
+            throw ExportCancelled();
+        }
+        if (builder.HasErrors()) {
+            throw std::runtime_error("OpenCASCADE could not unite the body, the handle and the spout");
+        }
     }
-    BRepAlgoAPI_Fuse fusing;
-    fusing.SetArguments(arguments);
-    fusing.SetTools(tools);
-    fusing.SetFuzzyValue(SolidBuilder::kTolerance);
-    fusing.SetRunParallel(Standard_True);
-    fusing.Build(progress);
-    if (progress.UserBreak()) {
-        throw ExportCancelled();
+
+    // The volume the part shares with the body.
+    double sharedVolume(const TopoDS_Solid& part)
+    {
+        TopTools_ListOfShape both;
+        both.Append(body);
+        both.Append(part);
+        builder.RemoveAllFromResult();
+        builder.AddToResult(both, TopTools_ListOfShape());
+        return volumeOf(builder.Shape());
     }
-    if (fusing.HasErrors() || !fusing.IsDone()) {
-        throw std::runtime_error("OpenCASCADE could not unite the body, the handle and the spout");
+
+    TopoDS_Shape united()
+    {
+        constexpr int kMaterial = 1;
+        builder.RemoveAllFromResult();
+        builder.AddAllToResult(kMaterial);
+        builder.RemoveInternalBoundaries();
+        return builder.Shape();
     }
-    return fusing.Shape();
-}
+
+private:
+    TopoDS_Solid body;
+    BOPAlgo_CellsBuilder builder;
+};
 
 bool isPlanar(const TopoDS_Shape& face)
 {
     return !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(face))).IsNull();
 }
 
-// The same solid with its flat faces first. Readers that check a solid's orientation (OpenCASCADE's
-// shape healing among them) cast a ray from a point of its first face; from the flat bottom the ray
-// meets nothing else, where one from a curved face can graze a rolled rim and turn the solid
-// inside out.
-TopoDS_Solid flatFacesFirst(const TopoDS_Solid& solid)
+double topOf(const TopoDS_Shape& face)
 {
-    BRep_Builder builder;
-    TopoDS_Solid ordered;
-    builder.MakeSolid(ordered);
-    for (TopExp_Explorer shell(solid, TopAbs_SHELL); shell.More(); shell.Next()) {
-        TopoDS_Shell faces;
-        builder.MakeShell(faces);
-        for (const bool flat : {true, false}) {
-            for (TopoDS_Iterator face(shell.Current()); face.More(); face.Next()) {
-                if (isPlanar(face.Value()) == flat) {
-                    builder.Add(faces, face.Value());
-                }
-            }
-        }
-        faces.Closed(Standard_True);
-        builder.Add(ordered, faces.Oriented(shell.Current().Orientation()));
-    }
-    return ordered;
+    Bnd_Box box;
+    BRepBndLib::Add(face, box);
+    return box.CornerMax().Z();
 }
 
 // Translates OpenCASCADE's own exceptions, which are not standard ones, into the message the
@@ -409,10 +267,13 @@ auto guarded(const std::string& what, Step&& step)
 
 } // namespace
 
-SolidBuilder::SolidBuilder(const std::vector<Vertex>& patchPoints)
+SolidBuilder::SolidBuilder(const std::vector<Vertex>& patchPoints, Lid lidMade)
 {
     guarded("making the faces", [&] {
-        bodyFaces = PatchShapeBuilder::build(patchPoints, bodyAndLidPatches());
+        bodyFaces = PatchShapeBuilder::build(patchPoints, bodyPatches(lidMade));
+        if (lidMade == Lid::Apart) {
+            lidFaces = PatchShapeBuilder::build(patchPoints, patchRange(kLidFirstPatch, kPatchEnd));
+        }
         handleFaces = PatchShapeBuilder::build(patchPoints, patchRange(kHandleFirstPatch, kSpoutFirstPatch));
         spoutFaces = PatchShapeBuilder::build(patchPoints, patchRange(kSpoutFirstPatch, kLidFirstPatch));
         return true;
@@ -421,13 +282,17 @@ SolidBuilder::SolidBuilder(const std::vector<Vertex>& patchPoints)
 
 void SolidBuilder::closeParts(const Message_ProgressRange& progress)
 {
-    Message_ProgressScope scope(progress, "caps", 3);
+    Message_ProgressScope scope(progress, "caps", 4);
     guarded("closing the parts", [&] {
-        body = closeBody(bodyFaces, scope.Next());
+        body = closeAcrossRings(bodyFaces, "the body", scope.Next());
         stopIfCancelled(scope);
-        handle = closeTube(handleFaces, "the handle", false, body, scope.Next());
+        if (!lidFaces.IsNull()) {
+            lid = closeAcrossRings(lidFaces, "the lid", scope.Next());
+        }
         stopIfCancelled(scope);
-        spout = closeTube(spoutFaces, "the spout", true, body, scope.Next());
+        handle = closeTube(handleFaces, "the handle", scope.Next());
+        stopIfCancelled(scope);
+        spout = closeTube(spoutFaces, "the spout", scope.Next());
         return true;
     });
     stopIfCancelled(scope);
@@ -437,17 +302,18 @@ TopoDS_Solid SolidBuilder::unite(const Message_ProgressRange& progress)
 {
     Message_ProgressScope scope(progress, "union", 1);
     return guarded("the union", [&] {
-        const std::vector<TopoDS_Solid> united = solidsOf(fuse(body, {handle, spout}, scope.Next()));
-        if (united.size() != 1) {
-            // The part that stays apart when fused with the body alone is the one to name.
-            for (const auto& [part, name] : {std::pair{handle, "the handle"}, std::pair{spout, "the spout"}}) {
-                if (solidsOf(fuse(body, {part}, Message_ProgressRange())).size() != 1) {
-                    throw std::runtime_error(std::string(name) + " does not reach the body, so the teapot is not one solid");
-                }
+        Cells cells(body, {handle, spout}, scope.Next());
+        for (const auto& [part, name] : {std::pair{handle, "the handle"}, std::pair{spout, "the spout"}}) {
+            if (cells.sharedVolume(part) < kLeastSharedVolume * volumeOf(part)) {
+                throw std::runtime_error(std::string(name) +
+                                         " does not reach the body: it only touches it or misses it");
             }
+        }
+        const std::vector<TopoDS_Solid> united = solidsOf(cells.united());
+        if (united.size() != 1) {
             throw std::runtime_error("the body, the handle and the spout do not make one solid");
         }
-        const TopoDS_Solid solid = flatFacesFirst(united.front());
+        const TopoDS_Solid solid = bottomFirst(united.front());
         if (!BRepCheck_Analyzer(solid).IsValid()) {
             throw std::runtime_error("the union of the body, the handle and the spout is not a valid solid");
         }
@@ -456,6 +322,33 @@ TopoDS_Solid SolidBuilder::unite(const Message_ProgressRange& progress)
         }
         return solid;
     });
+}
+
+TopoDS_Solid SolidBuilder::bottomFirst(const TopoDS_Solid& solid)
+{
+    BRep_Builder builder;
+    TopoDS_Solid ordered;
+    builder.MakeSolid(ordered);
+    for (TopExp_Explorer shell(solid, TopAbs_SHELL); shell.More(); shell.Next()) {
+        std::vector<TopoDS_Shape> faces;
+        for (TopoDS_Iterator face(shell.Current()); face.More(); face.Next()) {
+            faces.push_back(face.Value());
+        }
+        const auto lowest = std::min_element(faces.begin(), faces.end(), [](const TopoDS_Shape& a, const TopoDS_Shape& b) {
+            return std::pair(!isPlanar(a), topOf(a)) < std::pair(!isPlanar(b), topOf(b));
+        });
+        if (lowest != faces.end()) {
+            std::rotate(faces.begin(), lowest, lowest + 1);
+        }
+        TopoDS_Shell reordered;
+        builder.MakeShell(reordered);
+        for (const TopoDS_Shape& face : faces) {
+            builder.Add(reordered, face);
+        }
+        reordered.Closed(Standard_True);
+        builder.Add(ordered, reordered.Oriented(shell.Current().Orientation()));
+    }
+    return ordered;
 }
 
 TopoDS_Solid SolidBuilder::build(const std::vector<Vertex>& patchPoints, const Message_ProgressRange& progress)

@@ -66,29 +66,23 @@ nfUint32 LIB3MF_CDECL seekInPackage(nfUint64 position, void* userData)
     return kStreamOk;
 }
 
-} // namespace
-
-std::string ThreeMfWriter::packageOf(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices)
+// The mesh as an object of the model, placed on the plate as it is.
+void addObject(PLib3MFModel* model, const ThreeMfWriter::Object& object)
 {
-    PLib3MFModel* modelInstance = nullptr;
-    check(lib3mf_createmodel(&modelInstance), nullptr, "make a model");
-    const Owned model = made(modelInstance);
-    check(lib3mf_model_setunit(model.get(), MODELUNIT_MILLIMETER), model.get(), "set the unit");
-
     PLib3MFModelMeshObject* meshInstance = nullptr;
-    check(lib3mf_model_addmeshobject(model.get(), &meshInstance), model.get(), "add the mesh");
+    check(lib3mf_model_addmeshobject(model, &meshInstance), model, "add the mesh");
     const Owned mesh = made(meshInstance);
-    check(lib3mf_object_setnameutf8(mesh.get(), kObjectName), mesh.get(), "name the mesh");
-    std::vector<MODELMESHVERTEX> points(vertices.size());
-    for (std::size_t k = 0; k < vertices.size(); ++k) {
+    check(lib3mf_object_setnameutf8(mesh.get(), object.name.c_str()), mesh.get(), "name the mesh");
+    std::vector<MODELMESHVERTEX> points(object.vertices.size());
+    for (std::size_t k = 0; k < object.vertices.size(); ++k) {
         for (std::size_t axis = 0; axis < 3; ++axis) {
-            points[k].m_fPosition[axis] = vertices[k].pos[axis];
+            points[k].m_fPosition[axis] = object.vertices[k].pos[axis];
         }
     }
-    std::vector<MODELMESHTRIANGLE> triangles(indices.size() / kCorners);
+    std::vector<MODELMESHTRIANGLE> triangles(object.indices.size() / kCorners);
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         for (std::size_t corner = 0; corner < kCorners; ++corner) {
-            triangles[t].m_nIndices[corner] = indices[kCorners * t + corner];
+            triangles[t].m_nIndices[corner] = object.indices[kCorners * t + corner];
         }
     }
     check(lib3mf_meshobject_setgeometry(mesh.get(), points.data(), static_cast<DWORD>(points.size()),
@@ -96,9 +90,21 @@ std::string ThreeMfWriter::packageOf(const std::vector<Vertex>& vertices, const 
           mesh.get(), "take the triangles");
 
     PLib3MFModelBuildItem* itemInstance = nullptr;
-    check(lib3mf_model_addbuilditem(model.get(), mesh.get(), nullptr, &itemInstance), model.get(),
-          "place the mesh on the plate");
+    check(lib3mf_model_addbuilditem(model, mesh.get(), nullptr, &itemInstance), model, "place the mesh on the plate");
     const Owned item = made(itemInstance);
+}
+
+} // namespace
+
+std::string ThreeMfWriter::packageOf(const std::vector<Object>& objects)
+{
+    PLib3MFModel* modelInstance = nullptr;
+    check(lib3mf_createmodel(&modelInstance), nullptr, "make a model");
+    const Owned model = made(modelInstance);
+    check(lib3mf_model_setunit(model.get(), MODELUNIT_MILLIMETER), model.get(), "set the unit");
+    for (const Object& object : objects) {
+        addObject(model.get(), object);
+    }
 
     PLib3MFModelWriter* writerInstance = nullptr;
     check(lib3mf_model_querywriter(model.get(), MODELWRITERCLASS_3MF, &writerInstance), model.get(), "make a writer");
@@ -110,6 +116,11 @@ std::string ThreeMfWriter::packageOf(const std::vector<Vertex>& vertices, const 
                                         &package),
           writer.get(), "write the package");
     return std::move(package.bytes);
+}
+
+std::string ThreeMfWriter::packageOf(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices)
+{
+    return packageOf({{kObjectName, vertices, indices}});
 }
 
 void ThreeMfWriter::write(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,

@@ -9,12 +9,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <utility>
 
 namespace {
 
 constexpr const char* kHelpOption = "--help";
 constexpr const char* kVersionOption = "--version";
 constexpr const char* kSolidOption = "--solid";
+constexpr const char* kVesselOption = "--vessel";
 // A density has at most this many digits: no number in range needs more.
 constexpr std::size_t kLongestDensity = 3;
 
@@ -73,17 +76,52 @@ uint32_t exportDensityOf(const std::optional<std::string>& density, const Export
     return static_cast<uint32_t>(value);
 }
 
-// Whether the export is the closed solid: asked for with --solid, or the format's only content.
-bool exportsSolid(bool solidAsked, const ExportFormat* format)
+// Whether the export is the closed solid: asked for with --solid or --vessel (`option`), or the
+// format's only content.
+bool exportsSolid(const char* option, const ExportFormat* format)
 {
-    if (solidAsked && format == nullptr) {
-        throw InputError(std::string("--solid needs --export; ") + TeapotgenOptions::kUsage);
+    if (option != nullptr && format == nullptr) {
+        throw InputError(std::string(option) + " needs --export; " + TeapotgenOptions::kUsage);
     }
-    if (solidAsked && format->solid == SolidOffer::Never) {
-        throw InputError(std::string("--solid needs a file ending in .step, .stp, .stl or .3mf, not .") +
+    if (option != nullptr && format->solid == SolidOffer::Never) {
+        throw InputError(std::string(option) + " needs a file ending in .step, .stp, .stl or .3mf, not ." +
                          format->extension);
     }
-    return format != nullptr && (solidAsked || format->solid == SolidOffer::Always);
+    return format != nullptr && (option != nullptr || format->solid == SolidOffer::Always);
+}
+
+// A number of millimetres from `least` to `most`, as the option gives it.
+double millimetresOf(const std::string& option, const std::string& text, double least, double most)
+{
+    char* end = nullptr;
+    const double value = text.empty() || std::isspace(static_cast<unsigned char>(text.front()))
+        ? std::nan("")
+        : std::strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !(value >= least && value <= most)) {
+        std::ostringstream range;
+        range << option << " must be a number of millimetres from " << least << " to " << most << ", not '" << text
+              << "'";
+        throw InputError(range.str());
+    }
+    return value;
+}
+
+// The vessel's wall and clearance: given only for a vessel, the wall at most a tenth of the height.
+void readVesselSizes(SolidOptions& options, const std::optional<std::string>& wallMm,
+                     const std::optional<std::string>& clearanceMm)
+{
+    for (const auto& [option, given] : {std::pair{"--wall-mm", &wallMm}, std::pair{"--clearance-mm", &clearanceMm}}) {
+        if (*given && options.kind != SolidOptions::Kind::Vessel) {
+            throw InputError(std::string(option) + " needs --vessel; " + TeapotgenOptions::kUsage);
+        }
+    }
+    if (wallMm) {
+        options.wallMm = millimetresOf("--wall-mm", *wallMm, SolidOptions::kMinWallMm, options.maxWallMm());
+    }
+    if (clearanceMm) {
+        options.clearanceMm = millimetresOf("--clearance-mm", *clearanceMm, SolidOptions::kMinClearanceMm,
+                                            SolidOptions::kMaxClearanceMm);
+    }
 }
 
 // The solid's overall height in millimetres: a number in range, given only for a solid.
@@ -93,17 +131,9 @@ double heightOf(const std::optional<std::string>& heightMm, bool solid)
         return SolidHeight::kDefaultMm;
     }
     if (!solid) {
-        throw InputError(std::string("--height-mm needs --solid; ") + TeapotgenOptions::kUsage);
+        throw InputError(std::string("--height-mm needs --solid or --vessel; ") + TeapotgenOptions::kUsage);
     }
-    const std::string& text = *heightMm;
-    char* end = nullptr;
-    const double height = text.empty() || std::isspace(static_cast<unsigned char>(text.front()))
-        ? std::nan("")
-        : std::strtod(text.c_str(), &end);
-    if (end == nullptr || *end != '\0' || !(height >= SolidHeight::kMinMm && height <= SolidHeight::kMaxMm)) {
-        throw InputError("--height-mm must be a number of millimetres from 1 to 10000, not '" + text + "'");
-    }
-    return height;
+    return millimetresOf("--height-mm", *heightMm, SolidHeight::kMinMm, SolidHeight::kMaxMm);
 }
 
 } // namespace
@@ -120,22 +150,28 @@ TeapotgenOptions TeapotgenOptions::read(int argc, const char* const* argv)
     TeapotgenOptions options;
     std::optional<std::string> density;
     std::optional<std::string> heightMm;
+    std::optional<std::string> wallMm;
+    std::optional<std::string> clearanceMm;
     bool solidAsked = false;
+    bool vesselAsked = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == kHelpOption || option == kVersionOption) {
             options.question = option;
             return options;
         }
-        if (option == kSolidOption) {
-            if (solidAsked) {
+        if (option == kSolidOption || option == kVesselOption) {
+            bool& asked = option == kSolidOption ? solidAsked : vesselAsked;
+            if (asked) {
                 throw InputError(option + " given twice; " + kUsage);
             }
-            solidAsked = true;
+            asked = true;
             continue;
         }
         std::optional<std::string>* target = option == "--density" ? &density
             : option == "--height-mm"                                ? &heightMm
+            : option == "--wall-mm"                                  ? &wallMm
+            : option == "--clearance-mm"                             ? &clearanceMm
                                                                      : nullptr;
         for (const ValueOption& known : kValueOptions) {
             if (option == known.name) {
@@ -153,9 +189,18 @@ TeapotgenOptions TeapotgenOptions::read(int argc, const char* const* argv)
         }
         *target = argv[++i];
     }
+    if (solidAsked && vesselAsked) {
+        throw InputError(std::string("--vessel and --solid exclude each other; ") + kUsage);
+    }
     options.exportFormat = exportFormatOf(options.exportPath);
-    options.solid = exportsSolid(solidAsked, options.exportFormat);
+    options.solid = exportsSolid(vesselAsked ? kVesselOption : solidAsked ? kSolidOption : nullptr, options.exportFormat);
+    if (vesselAsked && density) {
+        throw InputError("--density does not apply to a vessel, whose triangles follow from its height");
+    }
     options.exportDensity = exportDensityOf(density, options.exportFormat, options.solid);
     options.heightMm = heightOf(heightMm, options.solid);
+    options.solidOptions.kind = vesselAsked ? SolidOptions::Kind::Vessel : SolidOptions::Kind::Filled;
+    options.solidOptions.heightMm = options.heightMm;
+    readVesselSizes(options.solidOptions, wallMm, clearanceMm);
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/SolidOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +11,8 @@ struct ExportFormat;
 // What teapotgen's command line asks for, checked whole before anything is generated or written.
 struct TeapotgenOptions {
     static constexpr const char* kUsage = "usage: teapotgen [--properties FILE] [--dump DIR] "
-                                          "[--export FILE [--density N | --solid [--height-mm H]]] "
+                                          "[--export FILE [--density N | --solid [--height-mm H] | "
+                                          "--vessel [--height-mm H] [--wall-mm T] [--clearance-mm C]]] "
                                           "[--analysis FILE.csv] [--seams FILE.csv]";
 
     // Throws InputError naming the argument at fault and showing the usage where it helps.
@@ -26,7 +29,8 @@ struct TeapotgenOptions {
     const ExportFormat* exportFormat = nullptr;
     // Samples along each patch edge of a mesh export.
     uint32_t exportDensity = 0;
-    // Whether the export is the closed solid, and its overall height in millimetres.
+    // Whether the export is the closed solid (filled, or the vessel), and its sizes in millimetres.
     bool solid = false;
     double heightMm = 0.0;
+    SolidOptions solidOptions;
 };

@@ -4,10 +4,11 @@
 // --density samples along each patch edge, 20 unless given) and writes the exact surface
 // analysis (every sample's normal and curvatures, or the seams) as CSV. With --solid the export is
 // the teapot as one closed solid (STEP, STL or 3MF, which is always one), --height-mm tall (100
-// unless given) and standing on z = 0.
+// unless given) and standing on z = 0; with --vessel the hollow pot and its lid, walls --wall-mm
+// thick (2) and the lid --clearance-mm (0.3) free, and the capacity printed after the console lines.
 //
-//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N | --solid [--height-mm H]]]
-//             [--analysis FILE.csv] [--seams FILE.csv]
+//   teapotgen [--properties FILE] [--dump DIR] [--export FILE [--density N | --solid [--height-mm H] |
+//             --vessel [--height-mm H] [--wall-mm T] [--clearance-mm C]]] [--analysis FILE.csv] [--seams FILE.csv]
 //   teapotgen --help | --version
 //
 // Exit status: 0 done, 2 bad input (one line on standard error, nothing written),
@@ -15,7 +16,9 @@
 // written or the design makes no solid (the reason on standard error; no file, and a previous one
 // untouched).
 
+#include <cmath>
 #include <exception>
+#include <iomanip>
 #include <iostream>
 #include <string>
 
@@ -53,10 +56,19 @@ void answer(const std::string& question)
               << "Runs one generation of the teapot mesh (from the properties file, or the defaults), prints\n"
               << "the generator's console lines, and optionally dumps the mesh lists, exports the surface (a mesh\n"
               << "at --density samples along each patch edge, or the exact patches as STEP or IGES, or with\n"
-              << "--solid one closed solid --height-mm tall, 100 unless given, as STEP, STL or 3MF)\n"
+              << "--solid one closed solid --height-mm tall, 100 unless given, as STEP, STL or 3MF, or with\n"
+              << "--vessel the hollow pot and its lid, --wall-mm thick (2) with --clearance-mm (0.3) about the lid,\n"
+              << "and its capacity printed)\n"
               << "or writes its exact analysis (every vertex's normal and curvatures, or the seams) as CSV.\n"
               << "Exit status: 0 done, 1 the generator failed, 2 bad input, 3 an export or CSV file was not written."
               << std::endl;
+}
+
+// The vessel's capacity, as a person filling it would measure it.
+void printCapacity(const SolidExporter::Result& made)
+{
+    std::cout << "capacity: " << std::lround(made.capacityMl) << " ml, filled to " << std::fixed
+              << std::setprecision(1) << made.fillHeightMm << " mm" << std::defaultfloat << std::endl;
 }
 
 // Writes the analysis files asked for; throws std::runtime_error naming the file that could not be written.
@@ -119,7 +131,11 @@ int main(int argc, char** argv)
         if (options.exportFormat != nullptr) {
             try {
                 if (options.solid) {
-                    SolidExporter::exportTo(patchPoints, *options.exportFormat, options.heightMm, *options.exportPath);
+                    const SolidExporter::Result made = SolidExporter::exportTo(
+                        patchPoints, *options.exportFormat, options.solidOptions, *options.exportPath);
+                    if (options.solidOptions.kind == SolidOptions::Kind::Vessel) {
+                        printCapacity(made);
+                    }
                 } else {
                     TeapotExporter::exportTo(patchPoints, *options.exportFormat, options.exportDensity, *options.exportPath);
                 }

@@ -1,10 +1,13 @@
 #include "export/ExportCancelled.h"
 #include "export/ExportFormat.h"
 #include "export/FileReplacer.h"
+#include "export/PatchShapeBuilder.h"
 #include "export/SolidExporter.h"
 #include "export/TeapotExporter.h"
+#include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
+#include "tests/support/Admesh.h"
 #include "tests/support/TextFile.h"
 
 #include <BRepBndLib.hxx>
@@ -47,32 +50,7 @@ namespace fs = std::filesystem;
 constexpr double kVolumeTolerance = 0.005; // STEP against STL, relative
 constexpr double kHeightTolerance = 0.001; // relative
 constexpr double kFloorTolerance = 1e-4;   // mm: float rounding of the lowest points
-
-std::string outputOf(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 4096> buffer {};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    pclose(pipe);
-    return output;
-}
-
-// The number after `label` and the colon in admesh's report.
-double admeshFigure(const std::string& report, const std::string& label)
-{
-    const std::size_t at = report.find(label);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "admesh reports no '" << label << "':\n" << report;
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    return std::stod(report.substr(report.find(':', at) + 1));
-}
+constexpr double kOutlineTolerance = 0.003; // width and depth against the design's, relative
 
 // What a binary STL holds: its triangles' corners, and the volume they enclose by the divergence
 // theorem.
@@ -167,6 +145,27 @@ void PrintTo(const Design& design, std::ostream* out)
     *out << design.name;
 }
 
+// A design kept in tests/designs, made with the controls.
+std::function<void(TeapotProperties&)> designFile(const std::string& name)
+{
+    return [name](TeapotProperties& record) {
+        DesignFile::read(std::string(KW_TEST_DESIGNS) + "/" + name + DesignFile::kExtension, record,
+                         DesignFile::Checking::Strict);
+    };
+}
+
+// The design's surface, scaled to the height: the outline the solid must have.
+Bnd_Box outlineOf(const std::vector<Vertex>& patchPoints, double heightMm)
+{
+    Bnd_Box surface;
+    BRepBndLib::AddOptimal(PatchShapeBuilder::build(patchPoints), surface, Standard_False, Standard_False);
+    const double scale = heightMm / (surface.CornerMax().Z() - surface.CornerMin().Z());
+    Bnd_Box outline;
+    outline.Update(surface.CornerMin().X() * scale, surface.CornerMin().Y() * scale, 0.0,
+                   surface.CornerMax().X() * scale, surface.CornerMax().Y() * scale, heightMm);
+    return outline;
+}
+
 void setBody(TeapotProperties& record, ContinuityClass continuity, ConstructionMode mode)
 {
     record.continuityClass[partIndex(TeapotPart::Body)] = static_cast<int32_t>(continuity);
@@ -198,6 +197,9 @@ std::vector<Design> designs()
         {"Tallest", [](TeapotProperties& r) { r.heightScale = kHeightScaleRange.last; }},
         // The untouched table: the lid does not reach the rim, and a flat ring closes the gap.
         {"ShowOriginal", [](TeapotProperties& r) { r.showOriginal = true; }},
+        // The spout's base ring partly below the body's bottom.
+        {"SpoutBelowBottom", designFile("spout-below-bottom")},
+        {"SpoutBelowBottomHandleHigh", designFile("spout-below-bottom-handle-high")},
     };
     const std::pair<const char*, ConstructionMode> modes[] = {
         {"TopDown", ConstructionMode::TopDown}, {"Center", ConstructionMode::Center}, {"BottomUp", ConstructionMode::BottomUp}};
@@ -244,13 +246,15 @@ void writeContents(const fs::path& path, const std::string& contents)
 
 class SolidDesign : public ::testing::TestWithParam<Design> {};
 
-// One solid per design, written as STEP and as STL, and what the readers find in them.
-TEST_P(SolidDesign, IsOneValidClosedSolidAtItsHeight)
+// One solid per design, written as STEP and as STL, and what the readers find in them: the
+// design's outline at the height, nothing added.
+TEST_P(SolidDesign, IsOneValidClosedSolidWithTheDesignsOutline)
 {
     const Design& design = GetParam();
     const double height = design.heightMm;
     TemporaryFolder folder;
-    const TopoDS_Shape solid = SolidExporter::printableSolid(patchPointsOf(design), height);
+    const std::vector<Vertex> patchPoints = patchPointsOf(design);
+    const TopoDS_Shape solid = SolidExporter::printableSolid(patchPoints, height);
     const fs::path stepPath = folder.path / "Teapot.step";
     const fs::path stlPath = folder.path / "Teapot.stl";
     writeContents(stepPath, SolidExporter::contentsOf(solid, *ExportFormat::forPath("x.step"), height));
@@ -265,6 +269,13 @@ TEST_P(SolidDesign, IsOneValidClosedSolidAtItsHeight)
     EXPECT_EQ(step.lengthUnit, "millimetre");
     EXPECT_NEAR(step.box.CornerMax().Z() - step.box.CornerMin().Z(), height, height * kHeightTolerance);
     EXPECT_NEAR(step.box.CornerMin().Z(), 0.0, height * kFloorTolerance);
+    const Bnd_Box outline = outlineOf(patchPoints, height);
+    for (int axis = 1; axis <= 2; ++axis) {
+        const double designed = outline.CornerMax().Coord(axis) - outline.CornerMin().Coord(axis);
+        EXPECT_NEAR(step.box.CornerMax().Coord(axis) - step.box.CornerMin().Coord(axis), designed,
+                    designed * kOutlineTolerance)
+            << "axis " << axis;
+    }
 
     const StlFile stl = StlFile::read(stlPath);
     ASSERT_FALSE(stl.triangles.empty());
@@ -272,13 +283,13 @@ TEST_P(SolidDesign, IsOneValidClosedSolidAtItsHeight)
     EXPECT_NEAR(stl.lowest(), 0.0, height * kFloorTolerance);
     EXPECT_NEAR(stl.highest(), height, height * kHeightTolerance);
 
-    const std::string report = outputOf(std::string(KW_ADMESH) + " '" + stlPath.string() + "' 2>&1");
-    EXPECT_EQ(admeshFigure(report, "Number of parts"), 1.0);
-    EXPECT_EQ(admeshFigure(report, "Total disconnected facets"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Degenerate facets"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Backwards edges"), 0.0);
-    EXPECT_EQ(admeshFigure(report, "Edges fixed"), 0.0);
-    EXPECT_NEAR(admeshFigure(report, "Volume"), step.volume, step.volume * kVolumeTolerance);
+    const std::string report = Admesh::reportOn(stlPath.string());
+    EXPECT_EQ(Admesh::figure(report, "Number of parts"), 1.0);
+    EXPECT_EQ(Admesh::figure(report, "Total disconnected facets"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Degenerate facets"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Backwards edges"), 0.0);
+    EXPECT_EQ(Admesh::figure(report, "Edges fixed"), 0.0);
+    EXPECT_NEAR(Admesh::figure(report, "Volume"), step.volume, step.volume * kVolumeTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, SolidDesign, ::testing::ValuesIn(designs()),
@@ -327,7 +338,7 @@ private:
     double breakAt;
 };
 
-// Broken off at the start, in the union and in the triangulation.
+// Broken off at the start, in the union and in the triangulation; the vessel on its way too.
 TEST(SolidExport, CancelLeavesNoFile)
 {
     TemporaryFolder folder;
@@ -339,6 +350,17 @@ TEST(SolidExport, CancelLeavesNoFile)
         Handle(BreakingIndicator) indicator = new BreakingIndicator(breakAt);
         EXPECT_THROW(SolidExporter::exportTo(patchPoints, *ExportFormat::forPath(name), 100.0, path.string(),
                                              indicator->Start()),
+                     ExportCancelled);
+        EXPECT_TRUE(fs::is_empty(folder.path));
+    }
+    // The vessel, broken off while the parts are closed and while the cavity is taken out.
+    SolidOptions vessel;
+    vessel.kind = SolidOptions::Kind::Vessel;
+    for (const double breakAt : {0.05, 0.4}) {
+        SCOPED_TRACE("vessel at " + std::to_string(breakAt));
+        Handle(BreakingIndicator) indicator = new BreakingIndicator(breakAt);
+        EXPECT_THROW(SolidExporter::exportTo(patchPoints, *ExportFormat::forPath("x.3mf"), vessel,
+                                             (folder.path / "Teapot.3mf").string(), indicator->Start()),
                      ExportCancelled);
         EXPECT_TRUE(fs::is_empty(folder.path));
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -144,6 +145,19 @@ TEST_F(TeapotgenTest, BadInputIsRefusedWithOneLineAndNoDump)
         {"height not a number", nullptr, "--export $S/Teapot.3mf --height-mm tall", "from 1 to 10000, not 'tall'"},
         {"height not finite", nullptr, "--export $S/Teapot.3mf --height-mm nan", "from 1 to 10000, not 'nan'"},
         {"height with a unit", nullptr, "--export $S/Teapot.stl --solid --height-mm 50mm", "from 1 to 10000, not '50mm'"},
+        {"vessel as a mesh format", nullptr, "--export $S/Teapot.obj --vessel", "--vessel needs a file ending in .step, .stp, .stl or .3mf"},
+        {"vessel without export", nullptr, "--vessel", "--vessel needs --export"},
+        {"vessel twice", nullptr, "--export $S/Teapot.stl --vessel --vessel", "--vessel given twice"},
+        {"vessel and solid", nullptr, "--export $S/Teapot.stl --vessel --solid", "--vessel and --solid exclude each other"},
+        {"vessel with density", nullptr, "--export $S/Teapot.stl --vessel --density 20", "--density does not apply to a vessel"},
+        {"wall without vessel", nullptr, "--export $S/Teapot.stl --solid --wall-mm 2", "--wall-mm needs --vessel"},
+        {"clearance without vessel", nullptr, "--export $S/Teapot.3mf --clearance-mm 0.3", "--clearance-mm needs --vessel"},
+        {"wall below range", nullptr, "--export $S/Teapot.stl --vessel --wall-mm 0.3", "--wall-mm must be a number of millimetres from 0.4 to 10, not '0.3'"},
+        {"wall above a tenth of the height", nullptr, "--export $S/Teapot.step --vessel --height-mm 50 --wall-mm 5.5", "from 0.4 to 5, not '5.5'"},
+        {"wall not a number", nullptr, "--export $S/Teapot.stl --vessel --wall-mm thick", "from 0.4 to 10, not 'thick'"},
+        {"clearance above range", nullptr, "--export $S/Teapot.3mf --vessel --clearance-mm 2.5", "--clearance-mm must be a number of millimetres from 0 to 2, not '2.5'"},
+        {"clearance negative", nullptr, "--export $S/Teapot.3mf --vessel --clearance-mm -0.1", "from 0 to 2, not '-0.1'"},
+        {"height for a vessel below range", nullptr, "--export $S/Teapot.stl --vessel --height-mm 0", "from 1 to 10000, not '0'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,6 +353,28 @@ TEST_F(TeapotgenTest, SolidExportStandsOnTheFloorAtItsHeight)
     EXPECT_EQ(readText(package.string()).rfind("PK", 0), 0u); // a zip package
 }
 
+// The vessel: two closed shells in one STL, and its capacity on the line after the console lines.
+TEST_F(TeapotgenTest, VesselExportPrintsItsCapacity)
+{
+    const std::string console = run("").out;
+    const fs::path stl = scratch / "Teapot.stl";
+    const RunResult result = run("--export '" + stl.string() + "' --vessel --height-mm 100 --wall-mm 2 --clearance-mm 0.3");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    ASSERT_EQ(result.out.rfind(console, 0), 0u) << result.out;
+    const std::string line = result.out.substr(console.size());
+    int millilitres = 0;
+    double fillMm = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "capacity: %d ml, filled to %lf mm\n", &millilitres, &fillMm), 2) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    // The default teapot at 100 mm holds about 0.8 l, filled to its spout's lip, below the rim.
+    EXPECT_GT(millilitres, 700);
+    EXPECT_LT(millilitres, 900);
+    EXPECT_GT(fillMm, 70.0);
+    EXPECT_LT(fillMm, 80.0);
+    EXPECT_GT(fs::file_size(stl), 84u);
+}
+
 // A design that makes no solid (a spout set off the body, which only a file can hold) is named
 // in the one line of the reason; no file is written and a previous one is kept.
 TEST_F(TeapotgenTest, DesignThatMakesNoSolidWritesNothing)
@@ -353,6 +389,14 @@ TEST_F(TeapotgenTest, DesignThatMakesNoSolidWritesNothing)
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(readText(stl.string()), "previous");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 2);
+
+    // Nor a vessel: exit 3, the part named.
+    const RunResult vessel = run("--properties '" + properties.string() + "' --export '" + stl.string() + "' --vessel");
+    EXPECT_EQ(vessel.status, 3);
+    EXPECT_NE(vessel.err.find("Teapot.stl not written: the spout does not reach the body"), std::string::npos)
+        << vessel.err;
+    EXPECT_EQ(vessel.out.find("capacity"), std::string::npos);
+    EXPECT_EQ(readText(stl.string()), "previous");
 }
 
 TEST_F(TeapotgenTest, ExportThatCannotBeWrittenLeavesNothing)
