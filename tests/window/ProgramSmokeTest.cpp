@@ -30,7 +30,7 @@ constexpr const char* kTitle = "smoke.teapot - Kettlewright";
 constexpr const char* kEditedTitle = "\\*smoke.teapot - Kettlewright";
 constexpr int kPatienceMilliseconds = 30000;
 // The "Body Part 1" row, and its point on the side that faces the start view's eye, away from the
-// handle and the spout; the slider edit changes the handle's scale, so it leaves that point where it is.
+// handle and the spout.
 constexpr int kBodyPart1 = 4;
 constexpr std::size_t kFacing = 3;
 constexpr float kOutward = 1.15f;
@@ -43,23 +43,23 @@ struct Places {
     wxPoint bodyPointOutward;  // where a drag takes it a little wider
 };
 
+std::string xdotoolAt(const std::string& action, const wxPoint& point)
+{
+    return "xdotool " + action + " " + std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
 // Laid out by the real main window in this process showing the same design, which is then hidden again.
+// The view fits the teapot, so the handle is found after the same click on the slider as the program's.
 Places placesOfTheMainWindow(ShellHarness& shell, const TeapotProperties& design)
 {
     WxCustomFrame& frame = shell.frame();
+    const auto settled = [&] { return !frame.canvas->shapeChanged.load(); };
     frame.editor->replaceDesign(design);
-    EXPECT_TRUE(shell.runUntil([&] { return !frame.canvas->shapeChanged.load(); }, kPatienceMilliseconds));
+    EXPECT_TRUE(shell.runUntil(settled, kPatienceMilliseconds));
     EXPECT_TRUE(shell.runUntilShown());
 
     const wxRect drawing = shell.placeInMainWindow(*frame.canvas);
-    const auto inWindow = [&](const Point3& point) {
-        const std::optional<ScreenPoint> seen = shell.camera().project(point);
-        EXPECT_TRUE(seen.has_value());
-        return drawing.GetPosition() + (seen ? wxPoint(static_cast<int>(std::floor(seen->x)), static_cast<int>(std::floor(seen->y)))
-                                             : wxPoint());
-    };
-    const Point3 body = shell.renderer.patchPoints.at(ControlRow::of(TeapotPart::Body, kBodyPart1).pointEntries().at(kFacing)).pos;
-    Places places {wxRect(drawing).Deflate(4), {}, inWindow(body), inWindow({body[0] * kOutward, body[1] * kOutward, body[2]})};
+    Places places {wxRect(drawing).Deflate(4), {}, {}, {}};
     const ControlPanel& panel = *frame.controlPanel;
     for (std::size_t i = 0; i < panel.sliders.size(); ++i) {
         if (panel.sliderLabels[i].kind == HandleScale) {
@@ -68,6 +68,20 @@ Places placesOfTheMainWindow(ShellHarness& shell, const TeapotProperties& design
                 wxPoint(slider.GetSize().x / 5, slider.GetSize().y / 2);
         }
     }
+    const float scaleBefore = frame.editor->design().handleExtraScale.load();
+    runCommand(xdotoolAt("mousemove", places.handleScaleSlider + frame.GetScreenPosition()) + " click 1");
+    EXPECT_TRUE(shell.runUntil([&] { return frame.editor->design().handleExtraScale.load() != scaleBefore && settled(); },
+                               kPatienceMilliseconds));
+
+    const auto inWindow = [&](const Point3& point) {
+        const std::optional<ScreenPoint> seen = shell.camera().project(point);
+        EXPECT_TRUE(seen.has_value());
+        return drawing.GetPosition() +
+            (seen ? wxPoint(static_cast<int>(std::floor(seen->x)), static_cast<int>(std::floor(seen->y))) : wxPoint());
+    };
+    const Point3 body = shell.renderer.patchPoints.at(ControlRow::of(TeapotPart::Body, kBodyPart1).pointEntries().at(kFacing)).pos;
+    places.bodyPoint = inWindow(body);
+    places.bodyPointOutward = inWindow({body[0] * kOutward, body[1] * kOutward, body[2]});
     shell.hideFromTheDesktop(frame);
     return places;
 }
@@ -77,11 +91,6 @@ std::string writeDesign(const std::string& name, const std::string& text)
     const std::string path = makeTemporaryDirectory() + "/" + name;
     std::ofstream(path) << text;
     return path;
-}
-
-std::string xdotoolAt(const std::string& action, const wxPoint& point)
-{
-    return "xdotool " + action + " " + std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
 // The sanitizers' reports in a run's standard error, from their first line on: AddressSanitizer and
