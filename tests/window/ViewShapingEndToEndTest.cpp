@@ -9,6 +9,7 @@
 #include "model/ControlRow.h"
 #include "model/DesignFile.h"
 #include "render/VulkanBuffers.h"
+#include "render/VulkanSwapchain.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ShellHarness.h"
 
@@ -48,10 +49,19 @@ protected:
         canvas = &shell.canvas();
     }
 
+    ViewCamera camera() const
+    {
+        const VkExtent2D extent = shell.renderer.swapchain->swapChainExtent;
+        const VulkanBuffers& buffers = *shell.renderer.buffers;
+        const UniformBlock block =
+            VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
+        return ViewCamera(block.model, block.view, block.proj, extent.width, extent.height);
+    }
+
     // The screen pixel where a model point shows.
     std::string onScreen(const Point3& point) const
     {
-        const std::optional<ScreenPoint> seen = shell.camera().project(point);
+        const std::optional<ScreenPoint> seen = camera().project(point);
         EXPECT_TRUE(seen.has_value());
         // Asked of the window system: where the view is on screen now.
         const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
