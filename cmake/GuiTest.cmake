@@ -8,7 +8,28 @@ set(KW_LAVAPIPE_ICD /usr/share/vulkan/icd.d/lvp_icd.x86_64.json)
 # longer than the five seconds ctest allows by default, and a timed-out listing fails the whole run.
 set(KW_GUI_DISCOVERY_TIMEOUT 120)
 
+# gtest_discover_tests writes each word of its PROPERTIES on its own, so a list value (two labels, an
+# environment of several entries) would keep only its first entry and shift every property after it.
+# Such properties are set on the discovered tests afterwards instead, from a file that ctest reads
+# after the one that discovers them. Arguments: property names, each followed by its value.
+function(kw_set_discovered_test_properties target)
+    set(properties "")
+    math(EXPR last "${ARGC} - 2")
+    foreach(at RANGE 1 ${last} 2)
+        math(EXPR next "${at} + 1")
+        string(APPEND properties " ${ARGV${at}} [==[${ARGV${next}}]==]")
+    endforeach()
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+    file(WRITE "${file}" "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES${properties})\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+endfunction()
+
+# Labels given after LABELS come on top of `gui`.
 function(kw_add_gui_test target)
+    cmake_parse_arguments(PARSE_ARGV 1 KW_GUI "" "" "LABELS")
+    set(labels gui ${KW_GUI_LABELS})
+    set(environment "VK_ICD_FILENAMES=${KW_LAVAPIPE_ICD}" VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation
+                    ${KW_SANITIZER_ENVIRONMENT})
     set_target_properties(${target} PROPERTIES
         CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/cmake/run-with-xvfb.sh")
     gtest_discover_tests(${target}
@@ -17,9 +38,8 @@ function(kw_add_gui_test target)
         WORKING_DIRECTORY ${KW_RUN_DIR}
         PROPERTIES
             TIMEOUT 300
-            LABELS gui
-            FIXTURES_REQUIRED kw_validation
-            ENVIRONMENT "VK_ICD_FILENAMES=${KW_LAVAPIPE_ICD};VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation;${KW_SANITIZER_ENVIRONMENT}")
+            FIXTURES_REQUIRED kw_validation)
+    kw_set_discovered_test_properties(${target} LABELS "${labels}" ENVIRONMENT "${environment}")
 endfunction()
 
 # Tests on plain data: no display, no Vulkan device. `ctest -L unit` runs them alone, in seconds;
@@ -27,5 +47,8 @@ endfunction()
 add_custom_target(unit_tests)
 function(kw_add_unit_test target)
     add_dependencies(unit_tests ${target})
-    gtest_discover_tests(${target} PROPERTIES LABELS unit ENVIRONMENT "${KW_SANITIZER_ENVIRONMENT}")
+    gtest_discover_tests(${target} PROPERTIES LABELS unit)
+    if(KW_SANITIZER_ENVIRONMENT)
+        kw_set_discovered_test_properties(${target} ENVIRONMENT "${KW_SANITIZER_ENVIRONMENT}")
+    endif()
 endfunction()

@@ -17,6 +17,8 @@
 #include "render/VulkanTexture.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,23 +26,34 @@ constexpr const char* kLoaderMissing =
     "Vulkan library is not available on this system, so program cannot run.\n"
     "You must install the appropriate Vulkan library and also have a graphics card that supports Vulkan.";
 
+// A new stage that is never deleted, so that no Vulkan object is destroyed at exit. A list that
+// outlives the static destructors keeps every stage reachable until the process ends, also when the
+// renderer itself is gone before then (main returns early on a refused design).
+template <typename Stage, typename... Arguments>
+Stage* keptUntilExit(Arguments&&... arguments)
+{
+    static auto* const stages = new std::vector<const void*>();
+    Stage* const stage = new Stage(std::forward<Arguments>(arguments)...);
+    stages->push_back(stage);
+    return stage;
+}
+
 } // namespace
 
-// The stages are deliberately never deleted: every Vulkan object stays alive until the process ends.
 Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move(layers))
 {
-    instance = new VulkanInstance(this);
-    swapchain = new VulkanSwapchain(this);
-    device = new VulkanDevice(this);
+    instance = keptUntilExit<VulkanInstance>(this);
+    swapchain = keptUntilExit<VulkanSwapchain>(this);
+    device = keptUntilExit<VulkanDevice>(this);
     swapchain->bindSwapChainToDevice();
-    surfacePipeline = new VulkanPipeline(this);
-    controlNetPipeline = new VulkanPipeline(this);
-    shadingPipeline = new VulkanPipeline(this, PipelineShaders::surfaceShading());
-    handlePipeline = new VulkanPipeline(this, PipelineShaders::handles());
-    buffers = new VulkanBuffers(this);
-    commands = new VulkanCommands(this);
-    texture = new VulkanTexture(this);
-    capture = new FrameCapture(this);
+    surfacePipeline = keptUntilExit<VulkanPipeline>(this);
+    controlNetPipeline = keptUntilExit<VulkanPipeline>(this);
+    shadingPipeline = keptUntilExit<VulkanPipeline>(this, PipelineShaders::surfaceShading());
+    handlePipeline = keptUntilExit<VulkanPipeline>(this, PipelineShaders::handles());
+    buffers = keptUntilExit<VulkanBuffers>(this);
+    commands = keptUntilExit<VulkanCommands>(this);
+    texture = keptUntilExit<VulkanTexture>(this);
+    capture = keptUntilExit<FrameCapture>(this);
 }
 
 void Renderer::initRenderer(RenderPanel& drawingPanel)

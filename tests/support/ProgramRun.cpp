@@ -77,7 +77,7 @@ ProgramRun::Result ProgramRun::run() const
     const std::string errPath = runDirectory + "/stderr.txt";
 
     // The inherited environment, with the run's own entries replacing any of the same name.
-    std::vector<std::string> overrides{"LD_PRELOAD=" KW_DIALOG_CLOSER,
+    std::vector<std::string> overrides{"LD_PRELOAD=" KW_PRELOAD,
                                        "VK_LAYER_SETTINGS_PATH=" + validation.directory,
                                        "VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation",
                                        "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"};

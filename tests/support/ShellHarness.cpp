@@ -4,6 +4,7 @@
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "render/VulkanBuffers.h"
 #include "render/VulkanSwapchain.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/ValidationLog.h"
@@ -145,6 +146,14 @@ void ShellHarness::moveSlider(wxSlider* slider, int position)
     event.SetEventObject(slider);
     event.SetInt(slider->GetValue());
     slider->ProcessWindowEvent(event);
+}
+
+ViewCamera ShellHarness::camera() const
+{
+    const VkExtent2D extent = renderer.swapchain->swapChainExtent;
+    const VulkanBuffers& buffers = *renderer.buffers;
+    const UniformBlock block = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
+    return ViewCamera(block.model, block.view, block.proj, extent.width, extent.height);
 }
 
 WxCustomApp& ShellHarness::app() const

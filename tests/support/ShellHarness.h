@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edit/ViewCamera.h"
 #include "render/Renderer.h"
 #include "tests/support/Screenshot.h"
 
@@ -53,6 +54,9 @@ public:
 
     // What a drag of the slider to `position` sends: the new value, then the slider event.
     static void moveSlider(wxSlider* slider, int position);
+
+    // The view as the renderer last drew it: where a model point shows in the drawing panel.
+    ViewCamera camera() const;
 
     WxCustomApp& app() const;
     WxCustomFrame& frame() const;
