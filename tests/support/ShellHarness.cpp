@@ -151,9 +151,7 @@ void ShellHarness::moveSlider(wxSlider* slider, int position)
 ViewCamera ShellHarness::camera() const
 {
     const VkExtent2D extent = renderer.swapchain->swapChainExtent;
-    const VulkanBuffers& buffers = *renderer.buffers;
-    const UniformBlock block = VulkanBuffers::transformsFor(buffers.rotationY, buffers.rotationZ, extent, buffers.eyeScale);
-    return ViewCamera(block.model, block.view, block.proj, extent.width, extent.height);
+    return renderer.buffers->camera().viewCamera(extent.width, extent.height);
 }
 
 WxCustomApp& ShellHarness::app() const

@@ -1,4 +1,5 @@
 #include "app/ControlPanel.h"
+#include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
 #include "edit/DesignEditor.h"
@@ -79,7 +80,7 @@ Places placesOfTheMainWindow(ShellHarness& shell, const TeapotProperties& design
         return drawing.GetPosition() +
             (seen ? wxPoint(static_cast<int>(std::floor(seen->x)), static_cast<int>(std::floor(seen->y))) : wxPoint());
     };
-    const Point3 body = shell.renderer.patchPoints.at(ControlRow::of(TeapotPart::Body, kBodyPart1).pointEntries().at(kFacing)).pos;
+    const Point3 body = shell.app().generation.patchPoints.at(ControlRow::of(TeapotPart::Body, kBodyPart1).pointEntries().at(kFacing)).pos;
     places.bodyPoint = inWindow(body);
     places.bodyPointOutward = inWindow({body[0] * kOutward, body[1] * kOutward, body[2]});
     shell.hideFromTheDesktop(frame);
@@ -119,7 +120,7 @@ TEST(ProgramSmoke, ADesignIsShapedBySliderAndHandleExportedAsASolidUndoneAndClos
 {
     const std::string path = writeDesign(kDesignName, kDesign);
     TeapotProperties design;
-    DesignFile::read(path, design, DesignFile::Checking::Strict);
+    DesignFile::read(path, design);
     ShellHarness shell;
     ASSERT_TRUE(shell.start());
     const Places places = placesOfTheMainWindow(shell, design);

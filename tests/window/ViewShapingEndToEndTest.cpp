@@ -56,16 +56,10 @@ protected:
         canvas = &shell.canvas();
     }
 
-    ViewCamera camera() const
-    {
-        const VkExtent2D extent = shell.renderer.swapchain->swapChainExtent;
-        return shell.renderer.buffers->camera().viewCamera(extent.width, extent.height);
-    }
-
     // The screen pixel where a model point shows.
     std::string onScreen(const Point3& point) const
     {
-        const std::optional<ScreenPoint> seen = camera().project(point);
+        const std::optional<ScreenPoint> seen = shell.camera().project(point);
         EXPECT_TRUE(seen.has_value());
         // Asked of the window system: where the view is on screen now.
         const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
