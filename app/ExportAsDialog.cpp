@@ -57,12 +57,18 @@ void ExportAsDialog::remember(wxConfigBase& config, const Choice& choice)
 {
     ExportSettings kept = choice.settings;
     const ExportSettings before = ExportSettings::read(config);
-    // A format without a choice of solid leaves the last choice as it was, and so does a mesh the height.
+    // A format without a choice of solid leaves the last choice as it was, and so does a mesh the
+    // solid's options, and a filled solid the vessel's.
     if (choice.settings.format->solid != SolidOffer::Optional) {
         kept.solid = before.solid;
     }
     if (!choice.settings.solid) {
         kept.heightMm = before.heightMm;
+        kept.vessel = before.vessel;
+    }
+    if (!choice.settings.solid || !choice.settings.vessel) {
+        kept.wallMm = before.wallMm;
+        kept.clearanceMm = before.clearanceMm;
     }
     kept.write(config);
     config.Flush();
@@ -102,8 +108,9 @@ void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& e
         return;
     }
     const wxString path = wxString::FromUTF8(choice->path);
+    wxString note;
     try {
-        exportTo(*choice);
+        note = exportTo(*choice);
     } catch (const ExportCancelled&) {
         return;
     } catch (const std::runtime_error& failure) {
@@ -113,5 +120,9 @@ void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& e
         return;
     }
     remember(config, *choice);
-    wxMessageDialog(parent, wxString::Format(kExportedMessage, path), kTitle, wxOK).ShowModal();
+    wxMessageDialog confirmation(parent, wxString::Format(kExportedMessage, path), kTitle, wxOK);
+    if (!note.empty()) {
+        confirmation.SetExtendedMessage(note);
+    }
+    confirmation.ShowModal();
 }
