@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,6 +146,55 @@ TEST_F(ExportAsEndToEnd, KeptSolidAndHeightAreOfferedAndWritten)
     EXPECT_EQ(run.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + written + "\""});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_NEAR(heightOf(written), 42.5f, 1e-3f);
+    fs::remove_all(run.runDirectory);
+}
+
+// The vessel from the program: a run that finds 3MF and the vessel with lid kept writes the pot and
+// its lid on Return, behind the progress dialog, and the confirming box says how much the pot holds
+// (the default teapot at 100 mm with 2 mm walls: about 0.8 l).
+TEST_F(ExportAsEndToEnd, VesselWithLidIsWrittenAndItsCapacityReported)
+{
+    // The vessel takes several seconds to build, longer on a busy machine.
+    constexpr std::chrono::seconds kVesselPatience {180};
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
+    program.beforeStart = [&](const std::string& directory) {
+        fs::create_directories(home + "/.config");
+        std::ofstream(home + "/.config/kettlewright.conf")
+            << "[Export]\nFolder=" << directory << "\nFormat=3mf\nSolid=1\nHeightMm=100\nVessel=1\nWallMm=2\n"
+            << "ClearanceMm=0.3\n";
+    };
+    bool confirmed = false;
+    program.whileRunning = [&](const std::string& directory) {
+        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
+        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+        runCommand("xdotool key Return");
+        confirmed = Desktop::eventually(
+            [&] { return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos; },
+            kVesselPatience);
+        Desktop::exitThroughFileMenu();
+    };
+    const ProgramRun::Result run = program.run();
+    ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
+    const std::string written = run.runDirectory + "/Teapot.3mf";
+    ASSERT_TRUE(confirmed) << "no box followed the export";
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    const std::string confirmation = "Export As|Teapot Exported to File: \"" + written + "\"\nCapacity: ";
+    ASSERT_EQ(run.dialogs[0].rfind(confirmation, 0), 0u) << run.dialogs[0];
+    int millilitres = 0;
+    double fillMm = 0.0;
+    ASSERT_EQ(std::sscanf(run.dialogs[0].c_str() + confirmation.size(), "%d ml, filled to %lf mm", &millilitres,
+                          &fillMm),
+              2)
+        << run.dialogs[0];
+    EXPECT_GT(millilitres, 600);
+    EXPECT_LT(millilitres, 1000);
+    EXPECT_GT(fillMm, 50.0);
+    EXPECT_LT(fillMm, 100.0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.validationMessages, "");
+    EXPECT_EQ(readText(written).rfind("PK", 0), 0u); // a zip package
     fs::remove_all(run.runDirectory);
 }
 
