@@ -198,6 +198,39 @@ TEST_F(ExportAsEndToEnd, VesselWithLidIsWrittenAndItsCapacityReported)
     fs::remove_all(run.runDirectory);
 }
 
+// A wall out of range for the height is refused with its range before any work: at 15 mm the
+// default 2 mm wall is more than a tenth, and no file is written.
+TEST_F(ExportAsEndToEnd, VesselOutOfRangeIsRefusedWithTheRange)
+{
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
+    program.beforeStart = [&](const std::string& directory) {
+        fs::create_directories(home + "/.config");
+        std::ofstream(home + "/.config/kettlewright.conf")
+            << "[Export]\nFolder=" << directory << "\nFormat=stl\nSolid=1\nHeightMm=15\nVessel=1\n";
+    };
+    bool answered = false;
+    program.whileRunning = [&](const std::string& directory) {
+        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
+        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+        runCommand("xdotool key Return");
+        answered = Desktop::eventually([&] {
+            return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
+        });
+        Desktop::exitThroughFileMenu();
+    };
+    const ProgramRun::Result run = program.run();
+    ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
+    const std::string refused = run.runDirectory + "/Teapot.stl";
+    EXPECT_TRUE(answered) << "no box followed the export";
+    EXPECT_EQ(run.dialogs, std::vector<std::string> {"Export As|Teapot Not Exported to File: \"" + refused +
+                                                     "\"\nthe wall must be from 0.4 to 1.5 mm (a tenth of the height)"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_FALSE(fs::exists(refused));
+    fs::remove_all(run.runDirectory);
+}
+
 // STEP from the program: the exact patches of the shown design, each a face on a B-spline
 // surface (OpenCASCADE reads such files back in the export's own tests).
 TEST_F(ExportAsEndToEnd, StepIsWrittenWithOneSurfacePerPatch)
