@@ -61,6 +61,34 @@ protected:
         return runDirectory;
     }
 
+    // A run whose configuration keeps the run directory as the folder and the `kept` lines of the
+    // export's settings: Ctrl+E, Return on the dialog as offered, and a wait of up to `patience` for the
+    // box that follows the export; then File, Exit.
+    ProgramRun::Result exportAsKept(const std::string& kept, bool& answered,
+                                    std::chrono::seconds patience = Desktop::kPatience) const
+    {
+        ProgramRun program;
+        program.files = ProgramRun::allFiles();
+        program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
+        program.beforeStart = [&](const std::string& directory) {
+            fs::create_directories(home + "/.config");
+            std::ofstream(home + "/.config/kettlewright.conf") << "[Export]\nFolder=" << directory << "\n" << kept;
+        };
+        program.whileRunning = [&](const std::string& directory) {
+            const bool opened =
+                Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
+            ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+            runCommand("xdotool key Return");
+            answered = Desktop::eventually(
+                [&] {
+                    return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
+                },
+                patience);
+            Desktop::exitThroughFileMenu();
+        };
+        return program.run();
+    }
+
     static unsigned int facesIn(const std::string& path)
     {
         Assimp::Importer importer;
@@ -121,25 +149,8 @@ TEST_F(ExportAsEndToEnd, TypedNameIsWrittenAndItsFolderAndFormatAreOfferedNextTi
 // and 42.5 mm kept writes the solid at that height on Return, and confirms it.
 TEST_F(ExportAsEndToEnd, KeptSolidAndHeightAreOfferedAndWritten)
 {
-    ProgramRun program;
-    program.files = ProgramRun::allFiles();
-    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
-    program.beforeStart = [&](const std::string& directory) {
-        fs::create_directories(home + "/.config");
-        std::ofstream(home + "/.config/kettlewright.conf")
-            << "[Export]\nFolder=" << directory << "\nFormat=stl\nSolid=1\nHeightMm=42.5\n";
-    };
     bool confirmed = false;
-    program.whileRunning = [&](const std::string& directory) {
-        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
-        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
-        runCommand("xdotool key Return");
-        confirmed = Desktop::eventually([&] {
-            return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
-        });
-        Desktop::exitThroughFileMenu();
-    };
-    const ProgramRun::Result run = program.run();
+    const ProgramRun::Result run = exportAsKept("Format=stl\nSolid=1\nHeightMm=42.5\n", confirmed);
     ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
     const std::string written = run.runDirectory + "/Teapot.stl";
     EXPECT_TRUE(confirmed) << "no box followed the export";
@@ -156,26 +167,9 @@ TEST_F(ExportAsEndToEnd, VesselWithLidIsWrittenAndItsCapacityReported)
 {
     // The vessel takes several seconds to build, longer on a busy machine.
     constexpr std::chrono::seconds kVesselPatience {180};
-    ProgramRun program;
-    program.files = ProgramRun::allFiles();
-    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
-    program.beforeStart = [&](const std::string& directory) {
-        fs::create_directories(home + "/.config");
-        std::ofstream(home + "/.config/kettlewright.conf")
-            << "[Export]\nFolder=" << directory << "\nFormat=3mf\nSolid=1\nHeightMm=100\nVessel=1\nWallMm=2\n"
-            << "ClearanceMm=0.3\n";
-    };
     bool confirmed = false;
-    program.whileRunning = [&](const std::string& directory) {
-        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
-        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
-        runCommand("xdotool key Return");
-        confirmed = Desktop::eventually(
-            [&] { return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos; },
-            kVesselPatience);
-        Desktop::exitThroughFileMenu();
-    };
-    const ProgramRun::Result run = program.run();
+    const ProgramRun::Result run = exportAsKept(
+        "Format=3mf\nSolid=1\nHeightMm=100\nVessel=1\nWallMm=2\nClearanceMm=0.3\n", confirmed, kVesselPatience);
     ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
     const std::string written = run.runDirectory + "/Teapot.3mf";
     ASSERT_TRUE(confirmed) << "no box followed the export";
@@ -202,25 +196,8 @@ TEST_F(ExportAsEndToEnd, VesselWithLidIsWrittenAndItsCapacityReported)
 // default 2 mm wall is more than a tenth, and no file is written.
 TEST_F(ExportAsEndToEnd, VesselOutOfRangeIsRefusedWithTheRange)
 {
-    ProgramRun program;
-    program.files = ProgramRun::allFiles();
-    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
-    program.beforeStart = [&](const std::string& directory) {
-        fs::create_directories(home + "/.config");
-        std::ofstream(home + "/.config/kettlewright.conf")
-            << "[Export]\nFolder=" << directory << "\nFormat=stl\nSolid=1\nHeightMm=15\nVessel=1\n";
-    };
     bool answered = false;
-    program.whileRunning = [&](const std::string& directory) {
-        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
-        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
-        runCommand("xdotool key Return");
-        answered = Desktop::eventually([&] {
-            return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
-        });
-        Desktop::exitThroughFileMenu();
-    };
-    const ProgramRun::Result run = program.run();
+    const ProgramRun::Result run = exportAsKept("Format=stl\nSolid=1\nHeightMm=15\nVessel=1\n", answered);
     ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
     const std::string refused = run.runDirectory + "/Teapot.stl";
     EXPECT_TRUE(answered) << "no box followed the export";
