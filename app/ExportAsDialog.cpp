@@ -28,6 +28,30 @@ void followFilter(GtkFileChooser* chooser, GParamSpec*, ExportOptionsControl* op
     options->offerFor(shown >= 0 ? ExportFormat::at(static_cast<std::size_t>(shown)) : nullptr);
 }
 
+// The chooser gives its extra row no more width than the dialog opens with, clipping the row's end
+// (the vessel's fields): the dialog is made at least as much wider as the row lacks.
+void widenToRow(GtkWidget* widget, GdkRectangle* allocation, wxWindow* row)
+{
+    const int lacking = row->GetBestSize().GetWidth() - allocation->width;
+    if (lacking <= 0) {
+        return;
+    }
+    GtkWidget* window = gtk_widget_get_toplevel(widget);
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(GTK_WINDOW(window), &width, &height);
+    gtk_widget_set_size_request(window, width + lacking, -1);
+}
+
+// The row is made when the dialog is shown.
+void followRowWidth(GtkWidget*, wxFileDialog* dialog)
+{
+    wxWindow* row = dialog->GetExtraControl();
+    if (row != nullptr) {
+        g_signal_connect(row->GetHandle(), "size-allocate", G_CALLBACK(&widenToRow), row);
+    }
+}
+
 } // namespace
 
 wxString ExportAsDialog::wildcard()
@@ -57,12 +81,18 @@ void ExportAsDialog::remember(wxConfigBase& config, const Choice& choice)
 {
     ExportSettings kept = choice.settings;
     const ExportSettings before = ExportSettings::read(config);
-    // A format without a choice of solid leaves the last choice as it was, and so does a mesh the height.
+    // A format without a choice of solid leaves the last choice as it was, and so does a mesh the
+    // solid's options, and a filled solid the vessel's.
     if (choice.settings.format->solid != SolidOffer::Optional) {
         kept.solid = before.solid;
     }
     if (!choice.settings.solid) {
         kept.heightMm = before.heightMm;
+        kept.vessel = before.vessel;
+    }
+    if (!choice.settings.solid || !choice.settings.vessel) {
+        kept.wallMm = before.wallMm;
+        kept.clearanceMm = before.clearanceMm;
     }
     kept.write(config);
     config.Flush();
@@ -81,7 +111,9 @@ std::optional<ExportAsDialog::Choice> ExportAsDialog::ask(wxWindow* parent, cons
     // own property does.
     auto* chooser = GTK_FILE_CHOOSER(dialog.GetHandle());
     const gulong following = g_signal_connect(chooser, "notify::filter", G_CALLBACK(&followFilter), &options);
+    const gulong widening = g_signal_connect(chooser, "map", G_CALLBACK(&followRowWidth), &dialog);
     const int answer = dialog.ShowModal();
+    g_signal_handler_disconnect(chooser, widening);
     g_signal_handler_disconnect(chooser, following);
     if (answer != wxID_OK) {
         return std::nullopt;
@@ -102,8 +134,9 @@ void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& e
         return;
     }
     const wxString path = wxString::FromUTF8(choice->path);
+    wxString note;
     try {
-        exportTo(*choice);
+        note = exportTo(*choice);
     } catch (const ExportCancelled&) {
         return;
     } catch (const std::runtime_error& failure) {
@@ -113,5 +146,9 @@ void ExportAsDialog::run(wxWindow* parent, wxConfigBase& config, const Export& e
         return;
     }
     remember(config, *choice);
-    wxMessageDialog(parent, wxString::Format(kExportedMessage, path), kTitle, wxOK).ShowModal();
+    wxMessageDialog confirmation(parent, wxString::Format(kExportedMessage, path), kTitle, wxOK);
+    if (!note.empty()) {
+        confirmation.SetExtendedMessage(note);
+    }
+    confirmation.ShowModal();
 }

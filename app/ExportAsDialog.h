@@ -23,9 +23,10 @@ public:
         // 3MF, never for the formats without solids.
         ExportSettings settings;
     };
-    // Writes the teapot; throws std::runtime_error with the reason when the file could not be
-    // written, ExportCancelled when the person cancelled it.
-    using Export = std::function<void(const Choice& choice)>;
+    // Writes the teapot and returns what the confirming box adds below its message (a vessel's
+    // capacity), empty for nothing; throws std::runtime_error with the reason when the file could not
+    // be written, ExportCancelled when the person cancelled it.
+    using Export = std::function<wxString(const Choice& choice)>;
 
     static constexpr const char* kTitle = "Export As";
 
@@ -36,7 +37,7 @@ public:
     static wxString wildcard();
     // What the dialog's answer means; `asked` holds the row's options.
     static Choice accept(const wxString& path, int filterIndex, const ExportSettings& asked);
-    // Keeps the written choice's folder, format, solid and height for the next time.
+    // Keeps the written choice's folder, format and solid options for the next time.
     static void remember(wxConfigBase& config, const Choice& choice);
 
 private:

@@ -18,6 +18,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,9 @@ constexpr const char* kNotExportedMessage = "Image Not Exported";
 constexpr const char* kImageName = "Teapot.png";
 constexpr const char* kImageFilter = "PNG images (*.png)|*.png";
 constexpr const char* kImageExtension = "png";
+// Below the confirmation of a vessel's export: what the pot holds, where the status bar's hover texts
+// cannot overwrite it.
+constexpr const char* kCapacityNote = "Capacity: %ld ml, filled to %.1f mm";
 
 } // namespace
 
@@ -59,12 +63,27 @@ void ExportCommands::exportAs()
     ExportAsDialog::run(parent, config, [this](const ExportAsDialog::Choice& choice) {
         const ExportSettings& settings = choice.settings;
         if (settings.solid) {
-            SolidExportProgress::run(parent, constructPatchPoints(document.record()), *settings.format,
-                                     settings.heightMm, choice.path);
-            return;
+            return exportSolid(settings, choice.path);
         }
         TeapotExporter::exportDesign(document.record(), *settings.format, settings.density, choice.path);
+        return wxString();
     });
+}
+
+// Options out of range are refused with their range before any work starts.
+wxString ExportCommands::exportSolid(const ExportSettings& settings, const std::string& path)
+{
+    const SolidOptions options = settings.solidOptions();
+    const std::string fault = options.fault();
+    if (!fault.empty()) {
+        throw std::runtime_error(fault);
+    }
+    const SolidExporter::Result made =
+        SolidExportProgress::run(parent, constructPatchPoints(document.record()), *settings.format, options, path);
+    if (options.kind != SolidOptions::Kind::Vessel) {
+        return wxString();
+    }
+    return wxString::Format(kCapacityNote, std::lround(made.capacityMl), made.fillHeightMm);
 }
 
 void ExportCommands::exportImage()

@@ -2,7 +2,10 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 class DesignDocument;
+struct ExportSettings;
 class WxCustomCanvas;
 class wxConfigBase;
 class wxWindow;
@@ -26,6 +29,10 @@ public:
     void exportImageTo(const wxString& path);
 
 private:
+    // The filled solid or the vessel behind the progress dialog; returns the vessel's capacity as the
+    // confirming box shows it, empty for the filled solid.
+    wxString exportSolid(const ExportSettings& settings, const std::string& path);
+
     wxWindow* parent;
     WxCustomCanvas& drawing;
     const DesignDocument& document;

@@ -1,7 +1,7 @@
 #include "app/ExportOptionsControl.h"
 
 ExportOptionsControl::ExportOptionsControl(const ExportSettings& offered)
-    : density(offered.density), solid(offered.solid, offered.heightMm), chosen(offered)
+    : density(offered.density), solid(offered.solid, offered.solidOptions()), chosen(offered)
 {
 }
 
@@ -16,7 +16,11 @@ void ExportOptionsControl::TransferDataFromCustomControls()
 {
     chosen.density = density.density();
     chosen.solid = solid.solid();
-    chosen.heightMm = solid.heightMm();
+    const SolidOptions options = solid.options();
+    chosen.heightMm = options.heightMm;
+    chosen.vessel = options.kind == SolidOptions::Kind::Vessel;
+    chosen.wallMm = options.wallMm;
+    chosen.clearanceMm = options.clearanceMm;
 }
 
 void ExportOptionsControl::offerFor(const ExportFormat* format)

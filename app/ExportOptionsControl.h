@@ -10,10 +10,10 @@
 
 struct ExportFormat;
 
-// The Export As dialog's own row below the file chooser: the mesh density beside the solid and its
-// height, offered as the settings have them, the solid as their format allows. The file dialog
-// builds the row through this hook (wxFileDialog::SetCustomizeHook) and hands it back the person's
-// choice when accepted.
+// The Export As dialog's own row below the file chooser: the mesh density beside the solid, its
+// height, and filled or a vessel with its wall and clearance, offered as the settings have them, the
+// solid as their format allows. The file dialog builds the row through this hook
+// (wxFileDialog::SetCustomizeHook) and hands it back the person's choice when accepted.
 class ExportOptionsControl : public wxFileDialogCustomizeHook {
 public:
     explicit ExportOptionsControl(const ExportSettings& offered);
@@ -24,7 +24,7 @@ public:
     // The format chosen in the dialog, null for none, decides whether a solid is offered.
     void offerFor(const ExportFormat* format);
 
-    // The settings offered, with the row's density, solid and height once the dialog was accepted.
+    // The settings offered, with the row's density and solid options once the dialog was accepted.
     const ExportSettings& settings() const { return chosen; }
 
 private:

@@ -31,11 +31,33 @@ double heightIn(const wxConfigBase& config)
     return inRange ? height : SolidExporter::kDefaultHeightMm;
 }
 
+// The wall, then the clearance, as kept where the vessel at `settings`' height takes it.
+void vesselIn(const wxConfigBase& config, ExportSettings& settings)
+{
+    settings.vessel = config.ReadBool(ExportSettings::kVesselKey, false);
+    const SolidOptions defaults = settings.solidOptions();
+    SolidOptions kept = defaults;
+    kept.kind = SolidOptions::Kind::Vessel;
+    kept.wallMm = config.ReadDouble(ExportSettings::kWallKey, defaults.wallMm);
+    if (!kept.fault().empty()) {
+        kept.wallMm = defaults.wallMm;
+    }
+    kept.clearanceMm = config.ReadDouble(ExportSettings::kClearanceKey, defaults.clearanceMm);
+    if (!kept.fault().empty()) {
+        kept.clearanceMm = defaults.clearanceMm;
+    }
+    settings.wallMm = kept.wallMm;
+    settings.clearanceMm = kept.clearanceMm;
+}
+
 } // namespace
 
 ExportSettings ExportSettings::read(const wxConfigBase& config)
 {
-    return {folderIn(config), formatIn(config), kGridSize, config.ReadBool(kSolidKey, false), heightIn(config)};
+    ExportSettings settings {folderIn(config), formatIn(config), kGridSize, config.ReadBool(kSolidKey, false),
+                             heightIn(config)};
+    vesselIn(config, settings);
+    return settings;
 }
 
 void ExportSettings::write(wxConfigBase& config) const
@@ -44,4 +66,12 @@ void ExportSettings::write(wxConfigBase& config) const
     config.Write(kFormatKey, wxString(format->extension));
     config.Write(kSolidKey, solid);
     config.Write(kHeightKey, heightMm);
+    config.Write(kVesselKey, vessel);
+    config.Write(kWallKey, wallMm);
+    config.Write(kClearanceKey, clearanceMm);
+}
+
+SolidOptions ExportSettings::solidOptions() const
+{
+    return {vessel ? SolidOptions::Kind::Vessel : SolidOptions::Kind::Filled, heightMm, wallMm, clearanceMm};
 }

@@ -1,7 +1,5 @@
 #include "app/SolidExportProgress.h"
 
-#include "export/SolidExporter.h"
-
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 
@@ -32,13 +30,14 @@ public:
 
 } // namespace
 
-void SolidExportProgress::run(wxWindow* parent, const std::vector<Vertex>& patchPoints, const ExportFormat& format,
-                              double heightMm, const std::string& path)
+SolidExporter::Result SolidExportProgress::run(wxWindow* parent, const std::vector<Vertex>& patchPoints,
+                                               const ExportFormat& format, const SolidOptions& options,
+                                               const std::string& path)
 {
     const Handle(Indicator) indicator = new Indicator();
     wxProgressDialog dialog(kTitle, kMessage, kSteps, parent, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
-    std::future<void> writing = std::async(std::launch::async, [&] {
-        SolidExporter::exportTo(patchPoints, format, heightMm, path, indicator->Start());
+    std::future<SolidExporter::Result> writing = std::async(std::launch::async, [&] {
+        return SolidExporter::exportTo(patchPoints, format, options, path, indicator->Start());
     });
     while (writing.wait_for(kRefresh) != std::future_status::ready) {
         // The last step is left for the end: the dialog closes itself there.
@@ -47,5 +46,5 @@ void SolidExportProgress::run(wxWindow* parent, const std::vector<Vertex>& patch
             indicator->cancelled.store(true);
         }
     }
-    writing.get();
+    return writing.get();
 }

@@ -21,9 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The row's options as the person left them; the dialog's path and filter decide the folder and format.
-ExportSettings asked(bool solid, double heightMm)
+ExportSettings asked(bool solid, double heightMm, bool vessel = false, double wallMm = 2.0, double clearanceMm = 0.3)
 {
-    return {wxString(), ExportFormat::begin(), 20, solid, heightMm};
+    return {wxString(), ExportFormat::begin(), 20, solid, heightMm, vessel, wallMm, clearanceMm};
 }
 
 class ExportAsChoice : public ::testing::Test {
@@ -98,35 +98,51 @@ TEST_F(ExportAsChoice, AnswerIsRememberedAcrossRuns)
 
 // Solid or not is the format's where it has no choice (3MF always, the mesh formats and IGES
 // never), the check box's for STEP and STL; the check box and the height are offered again as
-// last written with a choice, and a format without one leaves them as they were.
-TEST_F(ExportAsChoice, SolidFollowsTheFormatAndIsRememberedWithItsHeight)
+// last written with a choice, and a format without one leaves them as they were. Filled or the
+// vessel is kept with the solid, the wall and clearance with the vessel: a mesh leaves all of
+// them, a filled solid the wall and clearance.
+TEST_F(ExportAsChoice, SolidFollowsTheFormatAndIsRememberedWithItsOptions)
 {
     struct Case {
         const char* typed;
         bool checked;
-        bool solid;            // as exported
-        bool offeredSolid;     // next time
-        double offeredHeight;  // next time
+        double height;
+        bool vessel;
+        double wall;
+        double clearance;
+        bool solid; // as exported
+        // Offered next time:
+        bool offeredSolid;
+        double offeredHeight;
+        bool offeredVessel;
+        double offeredWall;
+        double offeredClearance;
     };
     const Case cases[] = {
-        {"Teapot.stl", true, true, true, 42.5},
-        {"Teapot.glb", true, false, true, 42.5},
-        {"Teapot.3mf", false, true, true, 42.5},
-        {"Teapot.step", false, false, false, 42.5},
-        {"Teapot.igs", true, false, false, 42.5},
+        {"Teapot.stl", true, 42.5, false, 3.0, 0.5, true, true, 42.5, false, 2.0, 0.3},
+        {"Teapot.glb", true, 60.0, true, 3.0, 0.5, false, true, 42.5, false, 2.0, 0.3},
+        {"Teapot.3mf", false, 80.0, true, 3.0, 0.5, true, true, 80.0, true, 3.0, 0.5},
+        {"Teapot.step", false, 90.0, false, 4.0, 1.0, false, false, 80.0, true, 3.0, 0.5},
+        {"Teapot.igs", true, 90.0, false, 4.0, 1.0, false, false, 80.0, true, 3.0, 0.5},
+        {"Teapot.stp", true, 90.0, false, 4.0, 1.0, true, true, 90.0, false, 3.0, 0.5},
+        {"Teapot.stl", true, 120.0, true, 1.5, 0.25, true, true, 120.0, true, 1.5, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         {
             const std::unique_ptr<wxFileConfig> config = run();
             const ExportAsDialog::Choice choice =
-                ExportAsDialog::accept((folder / c.typed).string(), filterOf("dae"), asked(c.checked, 42.5));
+                ExportAsDialog::accept((folder / c.typed).string(), filterOf("dae"),
+                                       asked(c.checked, c.height, c.vessel, c.wall, c.clearance));
             EXPECT_EQ(choice.settings.solid, c.solid);
             ExportAsDialog::remember(*config, choice);
         }
         const ExportSettings offered = ExportSettings::read(*run());
         EXPECT_EQ(offered.solid, c.offeredSolid);
         EXPECT_EQ(offered.heightMm, c.offeredHeight);
+        EXPECT_EQ(offered.vessel, c.offeredVessel);
+        EXPECT_EQ(offered.wallMm, c.offeredWall);
+        EXPECT_EQ(offered.clearanceMm, c.offeredClearance);
     }
 }
 
@@ -143,6 +159,9 @@ TEST_F(ExportAsChoice, AcceptingAloneRemembersNothing)
     EXPECT_EQ(next.format, formatOf("dae"));
     EXPECT_FALSE(next.solid);
     EXPECT_EQ(next.heightMm, 100.0);
+    EXPECT_FALSE(next.vessel);
+    EXPECT_EQ(next.wallMm, 2.0);
+    EXPECT_EQ(next.clearanceMm, 0.3);
 }
 
 // A folder that has gone since, or a configuration written by hand, falls back to the defaults.
@@ -153,11 +172,46 @@ TEST_F(ExportAsChoice, StaleOrForeignSettingsFallBack)
         config->Write(ExportSettings::kFolderKey, wxString((folder / "gone").string()));
         config->Write(ExportSettings::kFormatKey, "fbx");
         config->Write(ExportSettings::kHeightKey, 1e6);
+        config->Write(ExportSettings::kWallKey, "thick");
+        config->Write(ExportSettings::kClearanceKey, 1e6);
     }
     const ExportSettings offered = ExportSettings::read(*run());
     EXPECT_EQ(offered.folder, wxGetCwd());
     EXPECT_EQ(offered.format, formatOf("dae"));
     EXPECT_EQ(offered.heightMm, 100.0);
+    EXPECT_EQ(offered.wallMm, 2.0);
+    EXPECT_EQ(offered.clearanceMm, 0.3);
+}
+
+// The vessel's wall and clearance are kept within their ranges, the wall's at the kept height (a
+// tenth of it at most); one outside is offered as the default.
+TEST_F(ExportAsChoice, KeptWallAndClearanceOutsideTheirRangesFallBack)
+{
+    struct Case {
+        double height;
+        double wall;
+        double clearance;
+        double offeredWall;
+        double offeredClearance;
+    };
+    const Case cases[] = {
+        {100.0, 0.4, 0.0, 0.4, 0.0},   {100.0, 10.0, 2.0, 10.0, 2.0}, {100.0, 0.3, -0.1, 2.0, 0.3},
+        {100.0, 10.5, 2.5, 2.0, 0.3},  {50.0, 5.0, 1.0, 5.0, 1.0},    {50.0, 6.0, 1.0, 2.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.height << " " << c.wall << " " << c.clearance);
+        {
+            const std::unique_ptr<wxFileConfig> config = run();
+            config->Write(ExportSettings::kHeightKey, c.height);
+            config->Write(ExportSettings::kVesselKey, true);
+            config->Write(ExportSettings::kWallKey, c.wall);
+            config->Write(ExportSettings::kClearanceKey, c.clearance);
+        }
+        const ExportSettings offered = ExportSettings::read(*run());
+        EXPECT_TRUE(offered.vessel);
+        EXPECT_EQ(offered.wallMm, c.offeredWall);
+        EXPECT_EQ(offered.clearanceMm, c.offeredClearance);
+    }
 }
 
 // The row's numbers are text fields: what is typed reads as a spin control would keep it, rounded to

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,34 @@ protected:
         };
         result = program.run();
         return runDirectory;
+    }
+
+    // A run whose configuration keeps the run directory as the folder and the `kept` lines of the
+    // export's settings: Ctrl+E, Return on the dialog as offered, and a wait of up to `patience` for the
+    // box that follows the export; then File, Exit.
+    ProgramRun::Result exportAsKept(const std::string& kept, bool& answered,
+                                    std::chrono::seconds patience = Desktop::kPatience) const
+    {
+        ProgramRun program;
+        program.files = ProgramRun::allFiles();
+        program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
+        program.beforeStart = [&](const std::string& directory) {
+            fs::create_directories(home + "/.config");
+            std::ofstream(home + "/.config/kettlewright.conf") << "[Export]\nFolder=" << directory << "\n" << kept;
+        };
+        program.whileRunning = [&](const std::string& directory) {
+            const bool opened =
+                Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
+            ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
+            runCommand("xdotool key Return");
+            answered = Desktop::eventually(
+                [&] {
+                    return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
+                },
+                patience);
+            Desktop::exitThroughFileMenu();
+        };
+        return program.run();
     }
 
     static unsigned int facesIn(const std::string& path)
@@ -119,31 +149,62 @@ TEST_F(ExportAsEndToEnd, TypedNameIsWrittenAndItsFolderAndFormatAreOfferedNextTi
 // and 42.5 mm kept writes the solid at that height on Return, and confirms it.
 TEST_F(ExportAsEndToEnd, KeptSolidAndHeightAreOfferedAndWritten)
 {
-    ProgramRun program;
-    program.files = ProgramRun::allFiles();
-    program.environment = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
-    program.beforeStart = [&](const std::string& directory) {
-        fs::create_directories(home + "/.config");
-        std::ofstream(home + "/.config/kettlewright.conf")
-            << "[Export]\nFolder=" << directory << "\nFormat=stl\nSolid=1\nHeightMm=42.5\n";
-    };
     bool confirmed = false;
-    program.whileRunning = [&](const std::string& directory) {
-        const bool opened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
-        ASSERT_TRUE(opened) << "Ctrl+E opened no dialog";
-        runCommand("xdotool key Return");
-        confirmed = Desktop::eventually([&] {
-            return readText(directory + "/stderr.txt").find("kw-dialog: Export As|") != std::string::npos;
-        });
-        Desktop::exitThroughFileMenu();
-    };
-    const ProgramRun::Result run = program.run();
+    const ProgramRun::Result run = exportAsKept("Format=stl\nSolid=1\nHeightMm=42.5\n", confirmed);
     ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
     const std::string written = run.runDirectory + "/Teapot.stl";
     EXPECT_TRUE(confirmed) << "no box followed the export";
     EXPECT_EQ(run.dialogs, std::vector<std::string> {"Export As|Teapot Exported to File: \"" + written + "\""});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_NEAR(heightOf(written), 42.5f, 1e-3f);
+    fs::remove_all(run.runDirectory);
+}
+
+// The vessel from the program: a run that finds 3MF and the vessel with lid kept writes the pot and
+// its lid on Return, behind the progress dialog, and the confirming box says how much the pot holds
+// (the default teapot at 100 mm with 2 mm walls: about 0.8 l).
+TEST_F(ExportAsEndToEnd, VesselWithLidIsWrittenAndItsCapacityReported)
+{
+    // The vessel takes several seconds to build, longer on a busy machine.
+    constexpr std::chrono::seconds kVesselPatience {180};
+    bool confirmed = false;
+    const ProgramRun::Result run = exportAsKept(
+        "Format=3mf\nSolid=1\nHeightMm=100\nVessel=1\nWallMm=2\nClearanceMm=0.3\n", confirmed, kVesselPatience);
+    ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
+    const std::string written = run.runDirectory + "/Teapot.3mf";
+    ASSERT_TRUE(confirmed) << "no box followed the export";
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    const std::string confirmation = "Export As|Teapot Exported to File: \"" + written + "\"\nCapacity: ";
+    ASSERT_EQ(run.dialogs[0].rfind(confirmation, 0), 0u) << run.dialogs[0];
+    int millilitres = 0;
+    double fillMm = 0.0;
+    ASSERT_EQ(std::sscanf(run.dialogs[0].c_str() + confirmation.size(), "%d ml, filled to %lf mm", &millilitres,
+                          &fillMm),
+              2)
+        << run.dialogs[0];
+    EXPECT_GT(millilitres, 600);
+    EXPECT_LT(millilitres, 1000);
+    EXPECT_GT(fillMm, 50.0);
+    EXPECT_LT(fillMm, 100.0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.validationMessages, "");
+    EXPECT_EQ(readText(written).rfind("PK", 0), 0u); // a zip package
+    fs::remove_all(run.runDirectory);
+}
+
+// A wall out of range for the height is refused with its range before any work: at 15 mm the
+// default 2 mm wall is more than a tenth, and no file is written.
+TEST_F(ExportAsEndToEnd, VesselOutOfRangeIsRefusedWithTheRange)
+{
+    bool answered = false;
+    const ProgramRun::Result run = exportAsKept("Format=stl\nSolid=1\nHeightMm=15\nVessel=1\n", answered);
+    ASSERT_FALSE(run.runDirectory.empty()) << "the main window never came up";
+    const std::string refused = run.runDirectory + "/Teapot.stl";
+    EXPECT_TRUE(answered) << "no box followed the export";
+    EXPECT_EQ(run.dialogs, std::vector<std::string> {"Export As|Teapot Not Exported to File: \"" + refused +
+                                                     "\"\nthe wall must be from 0.4 to 1.5 mm (a tenth of the height)"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_FALSE(fs::exists(refused));
     fs::remove_all(run.runDirectory);
 }
 

@@ -25,30 +25,38 @@ namespace fs = std::filesystem;
 
 constexpr int kPollMilliseconds = 50;
 
-// Whether the solid is offered, as the row shows it.
+// Whether the solid is offered, as the row shows it, and filled or the vessel with its options.
 struct Offer {
     bool checked;
     bool checkable;
     bool heightEditable;
+    bool kindChoosable; // "Filled solid" or "Vessel with lid"
+    bool vesselEditable; // its wall and clearance
 
     bool operator==(const Offer& other) const
     {
-        return checked == other.checked && checkable == other.checkable && heightEditable == other.heightEditable;
+        return checked == other.checked && checkable == other.checkable && heightEditable == other.heightEditable &&
+               kindChoosable == other.kindChoosable && vesselEditable == other.vesselEditable;
     }
 };
 
 void PrintTo(const Offer& offer, std::ostream* out)
 {
     *out << "{checked " << offer.checked << ", checkable " << offer.checkable << ", height editable "
-         << offer.heightEditable << "}";
+         << offer.heightEditable << ", kind choosable " << offer.kindChoosable << ", vessel editable "
+         << offer.vesselEditable << "}";
 }
 
-// The open Export As dialog, its row's Solid box and Height field, as the toolkit shows them; null
-// while there is none. (The native file dialog is none of the toolkit's top-level windows.)
+// The open Export As dialog, its row's Solid box, fields and the solid's two kinds, as the toolkit
+// shows them; null while there is none. (The native file dialog is none of the toolkit's top-level
+// windows.)
 struct OpenRow {
     GtkFileChooser* chooser = nullptr;
     GtkWidget* solid = nullptr;
-    GtkWidget* height = nullptr;
+    GtkWidget* filled = nullptr;
+    GtkWidget* vessel = nullptr;
+    // The density's, the height's, the wall's and the clearance's, in the row's order.
+    std::vector<GtkWidget*> fields;
 
     static OpenRow find()
     {
@@ -67,18 +75,22 @@ struct OpenRow {
         return row;
     }
 
-    // The row's check box is the Solid box; its last field the height's.
+    // The row's check box is the Solid box; its radio buttons are filled, then the vessel.
     static void sort(GtkWidget* widget, gpointer data)
     {
         auto* row = static_cast<OpenRow*>(data);
-        if (GTK_IS_CHECK_BUTTON(widget)) {
+        if (GTK_IS_RADIO_BUTTON(widget)) {
+            (row->filled == nullptr ? row->filled : row->vessel) = widget;
+        } else if (GTK_IS_CHECK_BUTTON(widget)) {
             row->solid = widget;
         } else if (GTK_IS_ENTRY(widget)) {
-            row->height = widget;
+            row->fields.push_back(widget);
         } else if (GTK_IS_CONTAINER(widget)) {
             gtk_container_forall(GTK_CONTAINER(widget), &OpenRow::sort, data);
         }
     }
+
+    bool complete() const { return solid != nullptr && vessel != nullptr && fields.size() == 4; }
 
     // Picks the format's filter in the file chooser, as its filter menu does.
     void pick(const char* extension) const
@@ -89,12 +101,16 @@ struct OpenRow {
         g_slist_free(filters);
     }
 
-    void clickSolid() const { gtk_button_clicked(GTK_BUTTON(solid)); }
+    void click(GtkWidget* OpenRow::*button) const { gtk_button_clicked(GTK_BUTTON(this->*button)); }
 
     Offer offer() const
     {
-        return {gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(solid)) != FALSE, gtk_widget_is_sensitive(solid) != FALSE,
-                gtk_widget_is_sensitive(height) != FALSE};
+        const bool wall = gtk_widget_is_sensitive(fields[2]) != FALSE;
+        EXPECT_EQ(gtk_widget_is_sensitive(fields[3]) != FALSE, wall) << "the clearance as the wall";
+        EXPECT_EQ(gtk_widget_is_sensitive(filled), gtk_widget_is_sensitive(vessel)) << "the kinds together";
+        return {gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(solid)) != FALSE,
+                gtk_widget_is_sensitive(solid) != FALSE, gtk_widget_is_sensitive(fields[1]) != FALSE,
+                gtk_widget_is_sensitive(vessel) != FALSE, wall};
     }
 
     void cancel() const { gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL); }
@@ -102,7 +118,8 @@ struct OpenRow {
 
 // Offered without the solid on STL, the row follows each filter picked: the solid fixed on for 3MF
 // and off for the formats without solids, the person's own choice for STL and STEP, kept while a
-// format fixes the box.
+// format fixes the box. Filled or the vessel is offered with the solid, the vessel's wall and
+// clearance while it is chosen.
 TEST(ExportAsRow, TheSolidIsOfferedAsThePickedFilterAllows)
 {
     ShellHarness shell;
@@ -115,14 +132,23 @@ TEST(ExportAsRow, TheSolidIsOfferedAsThePickedFilterAllows)
 
     struct Step {
         const char* filter;
-        bool click; // on the Solid box, after picking the filter
+        GtkWidget* OpenRow::*click; // after picking the filter, or null
         Offer offer;
     };
     const Step steps[] = {
-        {"stl", false, {false, true, false}}, {"3mf", false, {true, false, true}},
-        {"dae", false, {false, false, false}}, {"step", false, {false, true, false}},
-        {"stl", true, {true, true, true}},    {"igs", false, {false, false, false}},
-        {"3mf", false, {true, false, true}},  {"step", false, {true, true, true}},
+        {"stl", nullptr, {false, true, false, false, false}},
+        {"3mf", nullptr, {true, false, true, true, false}},
+        {"dae", nullptr, {false, false, false, false, false}},
+        {"step", nullptr, {false, true, false, false, false}},
+        {"stl", &OpenRow::solid, {true, true, true, true, false}},
+        {"igs", nullptr, {false, false, false, false, false}},
+        {"3mf", nullptr, {true, false, true, true, false}},
+        {"step", nullptr, {true, true, true, true, false}},
+        {"step", &OpenRow::vessel, {true, true, true, true, true}},
+        {"dae", nullptr, {false, false, false, false, false}},
+        {"3mf", nullptr, {true, false, true, true, true}},
+        {"stl", &OpenRow::solid, {false, true, false, false, false}},
+        {"3mf", &OpenRow::filled, {true, false, true, true, false}},
     };
     std::optional<Offer> first;
     std::vector<Offer> offered;
@@ -135,12 +161,12 @@ TEST(ExportAsRow, TheSolidIsOfferedAsThePickedFilterAllows)
             return;
         }
         poll.Stop();
-        if (row.solid != nullptr && row.height != nullptr) {
+        if (row.complete()) {
             first = row.offer();
             for (const Step& step : steps) {
                 row.pick(step.filter);
-                if (step.click) {
-                    row.clickSolid();
+                if (step.click != nullptr) {
+                    row.click(step.click);
                 }
                 offered.push_back(row.offer());
             }
@@ -149,12 +175,15 @@ TEST(ExportAsRow, TheSolidIsOfferedAsThePickedFilterAllows)
     });
     poll.Start(kPollMilliseconds);
     bool exported = false;
-    ExportAsDialog::run(&shell.frame(), *config, [&](const ExportAsDialog::Choice&) { exported = true; });
+    ExportAsDialog::run(&shell.frame(), *config, [&](const ExportAsDialog::Choice&) {
+        exported = true;
+        return wxString();
+    });
     config.reset();
     fs::remove_all(folder);
 
-    ASSERT_TRUE(first) << "no Solid box and Height field below the file chooser";
-    EXPECT_EQ(*first, (Offer {false, true, false})) << "as offered";
+    ASSERT_TRUE(first) << "no Solid box, kinds and fields below the file chooser";
+    EXPECT_EQ(*first, (Offer {false, true, false, false, false})) << "as offered";
     ASSERT_EQ(offered.size(), std::size(steps));
     for (std::size_t i = 0; i < offered.size(); ++i) {
         SCOPED_TRACE(std::to_string(i) + ": " + steps[i].filter);
