@@ -149,8 +149,7 @@ void PrintTo(const Design& design, std::ostream* out)
 std::function<void(TeapotProperties&)> designFile(const std::string& name)
 {
     return [name](TeapotProperties& record) {
-        DesignFile::read(std::string(KW_TEST_DESIGNS) + "/" + name + DesignFile::kExtension, record,
-                         DesignFile::Checking::Strict);
+        DesignFile::read(std::string(KW_TEST_DESIGNS) + "/" + name + DesignFile::kExtension, record);
     };
 }
 

@@ -5,6 +5,7 @@
 #include "export/VesselBuilder.h"
 #include "model/DesignFile.h"
 #include "model/PatchTables.h"
+#include "model/DesignGeneration.h"
 #include "model/TeapotMeshGenerator.h"
 #include "tests/support/Admesh.h"
 #include "tests/support/TextFile.h"
@@ -200,10 +201,9 @@ protected:
     {
         TeapotProperties record;
         if (GetParam().file != nullptr) {
-            DesignFile::read(std::string(KW_TEST_DESIGNS) + "/" + GetParam().file + DesignFile::kExtension, record,
-                             DesignFile::Checking::Strict);
+            DesignFile::read(std::string(KW_TEST_DESIGNS) + "/" + GetParam().file + DesignFile::kExtension, record);
         }
-        patchPoints = generateSilently(record).patchPoints;
+        patchPoints = DesignGeneration::of(record).patchPoints;
         frame = frameOf(patchPoints);
         SolidOptions options;
         options.kind = SolidOptions::Kind::Vessel;
