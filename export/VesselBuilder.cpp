@@ -58,8 +58,9 @@ constexpr int kChannelSections = 9;
 // The first and last cross-sections lie this far inside the tube's patches, in their parameter: on
 // the patches' edges they would lie in the planes of the spout's caps.
 constexpr double kSectionInset = 0.02;
-// The corners of each cross-section's polygon.
-constexpr int kPointsAroundSection = 16;
+// The corners of each cross-section's polygon: each is a face along the channel that the cut meets
+// with the tube's faces, so few; the polygon lies inside the shrunk section, so the wall stays.
+constexpr int kPointsAroundSection = 8;
 // Samples of the spout's lip, around it and along its roll, where its crest is looked for.
 constexpr int kLipSamplesAround = 32;
 constexpr int kLipSamplesAlong = 64;
