@@ -45,6 +45,7 @@
 #include <limits>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -57,8 +58,9 @@ constexpr int kChannelSections = 9;
 // The first and last cross-sections lie this far inside the tube's patches, in their parameter: on
 // the patches' edges they would lie in the planes of the spout's caps.
 constexpr double kSectionInset = 0.02;
-// The corners of each cross-section's polygon.
-constexpr int kPointsAroundSection = 16;
+// The corners of each cross-section's polygon: each is a face along the channel that the cut meets
+// with the tube's faces, so few; the polygon lies inside the shrunk section, so the wall stays.
+constexpr int kPointsAroundSection = 8;
 // Samples of the spout's lip, around it and along its roll, where its crest is looked for.
 constexpr int kLipSamplesAround = 32;
 constexpr int kLipSamplesAlong = 64;
@@ -66,6 +68,8 @@ constexpr int kLipSamplesAlong = 64;
 constexpr double kChannelOverrunWalls = 3.0;
 // A margin beyond the model, for tools that must reach through it, in model units.
 constexpr double kBeyond = 1.0;
+// Halvings in the search for the largest wall that works: 2^-12 of the wall asked for.
+constexpr int kWallSearchSteps = 12;
 
 // The spout's tube (the patches from its base to the lip) and its lip, as their patch numbers.
 constexpr uint32_t kSpoutTubeFirst = kSpoutFirstPatch;
@@ -176,29 +180,49 @@ TopoDS_Shape ring(double inner, double outer, double bottom, double top)
     return hole.Shape();
 }
 
-// The face's outline moved inward by `distance` within its plane, as a face; corners joined as
-// `join` says.
-TopoDS_Face shrunk(const TopoDS_Face& face, double distance, GeomAbs_JoinType join, const std::string& what)
+// The face's outline moved inward by `distance` within its plane, as a face with one outline;
+// none where the face is too narrow for it, or the offset splits it.
+std::optional<TopoDS_Face> shrunk(const TopoDS_Face& face, double distance)
 {
-    BRepOffsetAPI_MakeOffset offset(face, join);
+    BRepOffsetAPI_MakeOffset offset(face, GeomAbs_Arc);
     offset.Perform(-distance);
     if (!offset.IsDone()) {
-        throw std::runtime_error(what + " is too narrow for the wall");
+        return std::nullopt;
     }
     TopExp_Explorer wires(offset.Shape(), TopAbs_WIRE);
     if (!wires.More()) {
-        throw std::runtime_error(what + " is too narrow for the wall");
+        return std::nullopt;
     }
     const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
     wires.Next();
     if (wires.More()) {
-        throw std::runtime_error(what + " is pinched: the wall splits it");
+        return std::nullopt;
     }
-    BRepBuilderAPI_MakeFace face2(wire, Standard_True);
-    if (!face2.IsDone()) {
-        throw std::runtime_error(what + " is too narrow for the wall");
+    BRepBuilderAPI_MakeFace inner(wire, Standard_True);
+    if (!inner.IsDone()) {
+        return std::nullopt;
     }
-    return face2.Face();
+    return inner.Face();
+}
+
+// The largest distance below `tooFar` that the face can be shrunk by, found by halving.
+double largestShrink(const TopoDS_Face& face, double tooFar)
+{
+    double fits = 0.0;
+    for (int step = 0; step < kWallSearchSteps; ++step) {
+        const double middle = (fits + tooFar) / 2.0;
+        (shrunk(face, middle) ? fits : tooFar) = middle;
+    }
+    return fits;
+}
+
+// A length in millimetres as a message shows it, rounded down to what still works.
+std::string mmDown(double mm)
+{
+    std::ostringstream text;
+    text.precision(1);
+    text << std::fixed << std::floor(mm * 10.0) / 10.0 << " mm";
+    return text.str();
 }
 
 // The closed wire of the section of `faces` by the plane that runs through `point`.
@@ -321,8 +345,20 @@ private:
         opening = (lid.CornerMax().X() - lid.CornerMin().X()) / 2.0;
         gallery = std::max(2.0 * wall, VesselBuilder::kLeastGalleryMm / scale);
         if (opening - gallery <= wall) {
-            throw std::runtime_error("the lid is too narrow for a gallery to rest on at this wall");
+            throw std::runtime_error("the lid is too narrow for a gallery to rest on at this wall" + largestGalleryWall());
         }
+    }
+
+    // What the refusal of the gallery adds: the largest wall that leaves the lid's opening a
+    // gallery of max(2 walls, its least width) and a wall inside it.
+    std::string largestGalleryWall() const
+    {
+        const double least = VesselBuilder::kLeastGalleryMm / scale;
+        const double largest = opening / 3.0 >= least / 2.0 ? opening / 3.0 : std::min(opening - least, least / 2.0);
+        if (largest * scale < SolidOptions::kMinWallMm) {
+            return "";
+        }
+        return ": the largest wall that works is " + mmDown(largest * scale);
     }
 
     // The body's inside: the body below the gallery, offset inward by the wall along its surfaces'
@@ -349,6 +385,8 @@ private:
         const TopoDS_Shape tube = PatchShapeBuilder::build(patchPoints, patchRange(kSpoutTubeFirst, kSpoutLipFirst));
         const Handle(Geom_Surface) half = BRep_Tool::Surface(TopoDS::Face(onlyOne(PatchShapeBuilder::build(patchPoints, {kSpoutTubeFirst}), TopAbs_FACE, "the spout")));
         BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+        std::vector<TopoDS_Face> faces;
+        std::vector<gp_Pnt> starts;
         std::vector<TopoDS_Wire> sections;
         for (int k = 0; k < kChannelSections; ++k) {
             const double along = kSectionInset + (1.0 - 2.0 * kSectionInset) * k / (kChannelSections - 1);
@@ -358,7 +396,15 @@ private:
             const gp_Pln plane(top, gp_Dir(across));
             const std::string what = "the spout";
             const TopoDS_Face face = BRepBuilderAPI_MakeFace(sectionThrough(tube, plane, top, what), Standard_True).Face();
-            sections.push_back(polygonAround(BRepTools::OuterWire(shrunk(face, wall, GeomAbs_Arc, "the spout's tube")), top));
+            faces.push_back(face);
+            starts.push_back(top);
+        }
+        for (std::size_t k = 0; k < faces.size(); ++k) {
+            const std::optional<TopoDS_Face> inside = shrunk(faces[k], wall);
+            if (!inside) {
+                refuseChannel(faces, k);
+            }
+            sections.push_back(polygonAround(BRepTools::OuterWire(*inside), starts[k]));
         }
         // On past the ends, along the tube: into the cavity, and out above the lip.
         const auto centreOf = [](const TopoDS_Shape& wire) {
@@ -389,6 +435,22 @@ private:
             return channel;
         }
         return common(channel, slab(outline, floor(), outline.CornerMax().Z() + kBeyond), "the channel above the floor");
+    }
+
+    // The spout's cross-section `narrow` (of `faces`, from base to tip) leaves no channel inside a
+    // wall: refused, naming where, with the largest wall that leaves every section a channel.
+    [[noreturn]] void refuseChannel(const std::vector<TopoDS_Face>& faces, std::size_t narrow) const
+    {
+        double largest = wall;
+        for (const TopoDS_Face& face : faces) {
+            largest = std::min(largest, largestShrink(face, wall));
+        }
+        const std::string where = 2 * narrow >= faces.size() ? "the spout's tip" : "the spout's tube";
+        std::string message = where + " is narrower than two walls and a channel";
+        if (largest * scale >= SolidOptions::kMinWallMm) {
+            message += ": the largest wall that works is " + mmDown(largest * scale);
+        }
+        throw std::runtime_error(message);
     }
 
     double floor() const { return bottom + wall; }

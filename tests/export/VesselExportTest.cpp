@@ -326,7 +326,11 @@ TEST_P(VesselFiles, AreAPotAndALidAsTheDesignHasThem)
 
 INSTANTIATE_TEST_SUITE_P(Designs, VesselFiles,
                          ::testing::Values(VesselDesign {"Default", nullptr},
-                                           VesselDesign {"SpoutBelowBottom", "spout-below-bottom"}),
+                                           VesselDesign {"SpoutBelowBottom", "spout-below-bottom"},
+                                           VesselDesign {"SpoutBelowBottomHandleHigh", "spout-below-bottom-handle-high"},
+                                           VesselDesign {"C1Center", "c1-center"},
+                                           VesselDesign {"C2BottomUp", "c2-bottomup-verified"},
+                                           VesselDesign {"MixedShortBody", "mixed-short-body"}),
                          [](const ::testing::TestParamInfo<VesselDesign>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -399,6 +399,26 @@ TEST_F(TeapotgenTest, DesignThatMakesNoSolidWritesNothing)
     EXPECT_EQ(readText(stl.string()), "previous");
 }
 
+// A wall too thick for the spout's tube leaves it no channel: exit 3, the spout named with the
+// largest wall that works, and no file. That wall does make the vessel.
+TEST_F(TeapotgenTest, VesselWithAWallTooThickForTheSpoutNamesTheLargestThatWorks)
+{
+    const fs::path stl = scratch / "Teapot.stl";
+    const RunResult refused = run("--export '" + stl.string() + "' --vessel --height-mm 50 --wall-mm 5");
+    EXPECT_EQ(refused.status, 3);
+    const std::string reason = "Teapot.stl not written: the spout's tube is narrower than two walls and a channel: "
+                               "the largest wall that works is ";
+    const std::size_t at = refused.err.find(reason);
+    ASSERT_NE(at, std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(stl));
+
+    const std::string largest = refused.err.substr(at + reason.size(), refused.err.find(" mm", at) - at - reason.size());
+    EXPECT_LT(std::stod(largest), 5.0) << refused.err;
+    const RunResult made = run("--export '" + stl.string() + "' --vessel --height-mm 50 --wall-mm " + largest);
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(fs::exists(stl));
+}
+
 TEST_F(TeapotgenTest, ExportThatCannotBeWrittenLeavesNothing)
 {
     struct Case {
