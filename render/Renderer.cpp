@@ -37,6 +37,7 @@ Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move
     controlNetPipeline = new VulkanPipeline(this);
     shadingPipeline = new VulkanPipeline(this, PipelineShaders::surfaceShading());
     handlePipeline = new VulkanPipeline(this, PipelineShaders::handles());
+    linePipeline = new VulkanPipeline(this, PipelineShaders::lines());
     buffers = new VulkanBuffers(this);
     commands = new VulkanCommands(this);
     texture = new VulkanTexture(this);
@@ -59,11 +60,13 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     controlNetPipeline->createRenderPass();
     shadingPipeline->createRenderPass();
     handlePipeline->createRenderPass();
+    linePipeline->createRenderPass();
     buffers->createDescriptorSetLayout();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     handlePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    linePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     commands->createCommandPool();
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
@@ -93,10 +96,12 @@ void Renderer::rebuildSwapchain()
     controlNetPipeline->createRenderPass();
     shadingPipeline->createRenderPass();
     handlePipeline->createRenderPass();
+    linePipeline->createRenderPass();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     handlePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    linePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
     commands->createPresentSemaphores();
