@@ -24,7 +24,8 @@ std::array<LegendRow, 4> legendRows()
 {
     return {{
         {SeamClass::G2, wxString::Format("G2: curvature within %g", SeamFinder::kCurvatureTolerance)},
-        {SeamClass::G1, wxString::Format(wxString::FromUTF8("G1: normals within %g\u00b0"), SeamFinder::kAngleTolerance)},
+        {SeamClass::G1,
+         wxString::Format(wxString::FromUTF8("G1: normals within %g\u00b0"), SeamFinder::kAngleTolerance)},
         {SeamClass::G0, wxString::Format("G0: positions within %g", SeamFinder::kCoincidence)},
         {SeamClass::Gap, wxString::Format("Gap: apart by up to %g", SeamFinder::kGapReach)},
     }};
