@@ -5,8 +5,6 @@
 
 #include <wx/dcbuffer.h>
 
-#include <gtk/gtk.h>
-
 #include <array>
 
 namespace {
@@ -31,35 +29,13 @@ std::array<LegendRow, 4> legendRows()
     }};
 }
 
-wxColour toColour(const std::array<float, 3>& colour)
-{
-    const auto channel = [](float c) { return static_cast<unsigned char>(c * 255.0f + 0.5f); };
-    return wxColour(channel(colour[0]), channel(colour[1]), channel(colour[2]));
-}
-
 } // namespace
 
 SeamLegend::SeamLegend(wxWindow* view)
-    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), wxBORDER_SIMPLE, "SeamLegend")
+    : CornerLegend(view, wxSize(kWidth, kHeight), Corner::BottomRight, "SeamLegend")
 {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    // A window of its own on the X server, so that the view's Vulkan frames leave it uncovered and
-    // an exported image leaves it out.
-    gtk_widget_realize(m_widget);
-    gdk_window_ensure_native(gtk_widget_get_window(m_wxwindow != nullptr ? m_wxwindow : m_widget));
     Bind(wxEVT_PAINT, &SeamLegend::OnPaint, this);
-    view->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        placeInCorner();
-        event.Skip();
-    });
     placeInCorner();
-    Hide();
-}
-
-void SeamLegend::placeInCorner()
-{
-    const wxSize view = GetParent()->GetClientSize();
-    Move(view.x - kWidth - kMargin, view.y - kHeight - kMargin);
 }
 
 void SeamLegend::OnPaint(wxPaintEvent&)

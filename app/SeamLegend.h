@@ -1,19 +1,17 @@
 #pragma once
 
-#include <wx/window.h>
+#include "app/CornerLegend.h"
 
 class wxPaintEvent;
 
 // The seams' colours in a corner of the view, each with its class and the tolerance that decides it.
-class SeamLegend : public wxWindow {
+class SeamLegend : public CornerLegend {
 public:
     static constexpr int kWidth = 270;
     static constexpr int kHeight = 102;
-    static constexpr int kMargin = 10;
 
     explicit SeamLegend(wxWindow* view);
 
 private:
-    void placeInCorner();
     void OnPaint(wxPaintEvent& event);
 };
