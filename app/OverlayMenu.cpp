@@ -40,7 +40,6 @@ OverlayMenu::OverlayMenu(wxFrame& window, wxMenu& viewMenu) : window(window)
 void OverlayMenu::showIn(WxCustomCanvas& drawing)
 {
     canvas = &drawing;
-    seamLegend = new SeamLegend(canvas);
 }
 
 void OverlayMenu::show(Overlay overlay, bool on)
@@ -49,7 +48,11 @@ void OverlayMenu::show(Overlay overlay, bool on)
     if (wxMenuBar* menuBar = window.GetMenuBar()) {
         menuBar->Check(kFirstId + static_cast<int>(overlay), on);
     }
-    if (overlay == Overlay::Seams && seamLegend != nullptr) {
+    if (overlay == Overlay::Seams && canvas != nullptr) {
+        // Made when first shown, like the curvature legend: until then the view has no child window.
+        if (seamLegend == nullptr) {
+            seamLegend = new SeamLegend(canvas);
+        }
         seamLegend->Show(on);
     }
     giveLines();
