@@ -2,8 +2,6 @@
 
 #include <wx/dcbuffer.h>
 
-#include <gtk/gtk.h>
-
 #include <cstdio>
 
 namespace {
@@ -20,29 +18,12 @@ wxString endText(double value)
     return text;
 }
 
-wxColour toColour(const Colour& colour)
-{
-    const auto channel = [](float c) { return static_cast<unsigned char>(c * 255.0f + 0.5f); };
-    return wxColour(channel(colour[0]), channel(colour[1]), channel(colour[2]));
-}
-
 } // namespace
 
 CurvatureLegend::CurvatureLegend(wxWindow* view)
-    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), wxBORDER_SIMPLE, "CurvatureLegend")
+    : CornerLegend(view, wxSize(kWidth, kHeight), Corner::BottomLeft, "CurvatureLegend")
 {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    // A window of its own on the X server, so that the view's Vulkan frames, presented into the
-    // view's window, leave it uncovered.
-    gtk_widget_realize(m_widget);
-    gdk_window_ensure_native(gtk_widget_get_window(m_wxwindow != nullptr ? m_wxwindow : m_widget));
     Bind(wxEVT_PAINT, &CurvatureLegend::OnPaint, this);
-    // The view keeps its legend in its corner whatever its size.
-    view->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        placeInCorner();
-        event.Skip();
-    });
-    Hide();
 }
 
 void CurvatureLegend::showScale(SurfaceMode mode, double end)
@@ -58,12 +39,6 @@ void CurvatureLegend::showScale(SurfaceMode mode, double end)
     placeInCorner();
     Show();
     Refresh();
-}
-
-void CurvatureLegend::placeInCorner()
-{
-    const wxSize view = GetParent()->GetClientSize();
-    Move(kMargin, view.y - kHeight - kMargin);
 }
 
 void CurvatureLegend::OnPaint(wxPaintEvent&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/window.h>
+#include "app/CornerLegend.h"
 
 #include "render/SurfaceMode.h"
 
@@ -8,11 +8,10 @@ class wxPaintEvent;
 
 // The colour scale of a curvature map in a corner of the view: its colours from the negative end
 // through zero to the positive end, and the values at both ends.
-class CurvatureLegend : public wxWindow {
+class CurvatureLegend : public CornerLegend {
 public:
     static constexpr int kWidth = 210;
     static constexpr int kHeight = 58;
-    static constexpr int kMargin = 10;
 
     explicit CurvatureLegend(wxWindow* view);
 
@@ -25,6 +24,5 @@ public:
     wxString highText;
 
 private:
-    void placeInCorner();
     void OnPaint(wxPaintEvent& event);
 };

@@ -3,6 +3,7 @@
 #include "app/DesignCommands.h"
 #include "app/ExportCommands.h"
 #include "app/NewTeapotDialog.h"
+#include "app/OverlayMenu.h"
 #include "app/PathText.h"
 #include "app/RecoveryCommands.h"
 #include "app/ReportWindow.h"
@@ -51,6 +52,7 @@ WxCustomFrame::WxCustomFrame(const wxString& title)
     SetSizer(mainSizer);
     exportCommands = std::make_unique<ExportCommands>(this, *canvas, *document, config);
     surfaceMenu->showIn(*canvas);
+    overlayMenu->showIn(*canvas);
     bindMenus();
 
     canvas->FitInside();
@@ -97,6 +99,7 @@ void WxCustomFrame::addMenus()
     viewMenu->Append(kResetViewId, "&Reset View", "Back to the start view");
     viewMenu->Append(kReportId, "Re&port\tCtrl+R", "The console lines of the last rebuild");
     surfaceMenu = std::make_unique<SurfaceMenu>(*this, *viewMenu);
+    overlayMenu = std::make_unique<OverlayMenu>(*this, *viewMenu);
     viewMenu->AppendCheckItem(kCurvatureProbeId, "Curvature &Probe\tCtrl+7",
                               "The curvature of the surface under the pointer, in the status bar");
     menuBar->Append(viewMenu, "&View");
@@ -271,6 +274,7 @@ void WxCustomFrame::OnReport(wxCommandEvent&)
 void WxCustomFrame::showRebuildLines()
 {
     surfaceMenu->followRebuild();
+    overlayMenu->followRebuild();
     // A hidden report is brought up to date when it is shown again.
     if (report != nullptr && report->IsShown()) {
         report->showRebuild(wxGetApp().generation);

@@ -15,6 +15,7 @@ class DesignEditor;
 class ExportCommands;
 class RecoveryCommands;
 class ReportWindow;
+class OverlayMenu;
 class SurfaceMenu;
 class WxCustomCanvas;
 class wxBoxSizer;
@@ -63,7 +64,7 @@ public:
     void OnClose(wxCloseEvent& event);
     void OnReport(wxCommandEvent& event);
 
-    // The report window, if open, and the curvature legend follow the rebuild that just ran.
+    // The report window, if open, the curvature legend and the overlays follow the rebuild that just ran.
     void showRebuildLines();
 
     wxBoxSizer* mainSizer = nullptr;
@@ -81,6 +82,7 @@ public:
     std::unique_ptr<ExportCommands> exportCommands;
     std::unique_ptr<RecoveryCommands> recovery;
     std::unique_ptr<SurfaceMenu> surfaceMenu;
+    std::unique_ptr<OverlayMenu> overlayMenu;
     ReportWindow* report = nullptr;
 
 private:

@@ -5,7 +5,7 @@ set(KW_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 find_program(GLSLC glslc REQUIRED)
 
 set(KW_SHADER_OUTPUTS)
-foreach(shader Triangle Shading Handle)
+foreach(shader Triangle Shading Handle Line)
     foreach(stage vert frag)
         set(source ${CMAKE_SOURCE_DIR}/Shaders/${shader}.${stage})
         set(output ${KW_RUN_DIR}/Shaders/${shader}-${stage}.spv)

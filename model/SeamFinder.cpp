@@ -36,13 +36,7 @@ struct Edge {
     std::size_t index() const { return kEdgeCount * patch + edge; }
 };
 
-std::size_t edgeSample(const Edge& e, uint32_t k)
-{
-    const EdgeWalk& walk = kEdges[e.edge];
-    const uint32_t row = walk.alongRow ? walk.fixed : k;
-    const uint32_t column = walk.alongRow ? k : walk.fixed;
-    return kVerticesPerPatch * e.patch + kGridSize * row + column;
-}
+std::size_t edgeSample(const Edge& e, uint32_t k) { return SeamFinder::edgeSample(e.patch, e.edge, k); }
 
 double distance(const Vector3d& a, const Vector3d& b) { return length(subtract(a, b)); }
 
@@ -57,7 +51,6 @@ bool collapsed(const std::vector<SurfaceSample>& samples, const Edge& e)
     return true;
 }
 
-uint32_t matching(uint32_t k, bool reversed) { return reversed ? kLast - k : k; }
 
 // The largest distance between edge a's samples and edge b's in the given order; infinity as soon
 // as one passes limit.
@@ -66,8 +59,8 @@ double largestDistance(const std::vector<SurfaceSample>& samples, const Edge& a,
 {
     double largest = 0.0;
     for (uint32_t k = 0; k < kGridSize; ++k) {
-        const double d =
-            distance(samples[edgeSample(a, k)].position, samples[edgeSample(b, matching(k, reversed))].position);
+        const double d = distance(samples[edgeSample(a, k)].position,
+                                  samples[edgeSample(b, SeamFinder::matching(k, reversed))].position);
         if (!(d <= limit)) {
             return std::numeric_limits<double>::infinity();
         }
@@ -141,7 +134,7 @@ Seam measure(const std::vector<SurfaceSample>& samples, const Edge& edgeA, const
     std::array<bool, kGridSize> regular{};
     for (uint32_t k = 0; k < kGridSize; ++k) {
         const SurfaceSample& a = samples[edgeSample(edgeA, k)];
-        const SurfaceSample& b = samples[edgeSample(edgeB, matching(k, reversed))];
+        const SurfaceSample& b = samples[edgeSample(edgeB, SeamFinder::matching(k, reversed))];
         const double gap = distance(a.position, b.position);
         seam.gap = std::max(seam.gap, gap);
         regular[k] = !a.degenerate && !b.degenerate;
@@ -230,6 +223,16 @@ std::vector<Seam> SeamFinder::find(const std::vector<SurfaceSample>& patchSample
     });
     return seams;
 }
+
+std::size_t SeamFinder::edgeSample(uint32_t patch, uint32_t edge, uint32_t k)
+{
+    const EdgeWalk& walk = kEdges[edge];
+    const uint32_t row = walk.alongRow ? walk.fixed : k;
+    const uint32_t column = walk.alongRow ? k : walk.fixed;
+    return kVerticesPerPatch * patch + kGridSize * row + column;
+}
+
+uint32_t SeamFinder::matching(uint32_t k, bool reversed) { return reversed ? kLast - k : k; }
 
 SeamClass SeamFinder::classify(double gap, double angleDegrees, double acrossJump)
 {

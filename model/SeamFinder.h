@@ -32,6 +32,12 @@ public:
     // patchSamples: 400 per patch; sorted by patchA, edgeA, patchB, edgeB.
     static std::vector<Seam> find(const std::vector<SurfaceSample>& patchSamples);
 
+    // The index of sample k (0..19) along a patch's edge, in the patch's 400 samples (and the
+    // surface's vertices): edges 0 row 0, 1 last row, 2 column 0, 3 last column.
+    static std::size_t edgeSample(uint32_t patch, uint32_t edge, uint32_t k);
+    // Edge B's sample that matches edge A's sample k.
+    static uint32_t matching(uint32_t k, bool reversed);
+
     // The class of a sample, or of a seam from its largest measures.
     static SeamClass classify(double gap, double angleDegrees, double acrossJump);
 

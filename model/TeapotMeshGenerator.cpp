@@ -18,9 +18,6 @@ namespace {
 constexpr std::size_t kStripIndicesPerPatch = (kPointsPerPatch - 1) * 2 + 1;
 constexpr std::size_t kControlNetIndexCount = kPatchCount * kStripIndicesPerPatch;
 
-// The grid lines the lighter surface keeps: every fourth one, and the last (the patch's edge).
-const std::vector<uint32_t> kLighterGridLines{0, 4, 8, 12, 16, kGridSize - 1};
-
 void colourControlNet(std::vector<Vertex>& controlVertices)
 {
     for (uint32_t p = 0; p < kPatchCount; ++p) {
@@ -130,6 +127,8 @@ std::vector<Vertex> constructPatchPoints(const TeapotProperties& record)
     constructShape(record, controlPoints, surfaceVertices, patchPoints);
     return patchPoints;
 }
+
+const std::vector<uint32_t> kLighterGridLines{0, 4, 8, 12, 16, kGridSize - 1};
 
 std::vector<uint32_t> buildLighterSurfaceIndices()
 {

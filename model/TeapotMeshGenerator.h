@@ -29,6 +29,9 @@ DesignGeneration generateSilently();
 // patchIndices order), built silently: what an export samples, without the view's lists.
 std::vector<Vertex> constructPatchPoints(const TeapotProperties& record);
 
+// The grid lines the lighter surface keeps: every fourth one, and the last (the patch's edge).
+extern const std::vector<uint32_t> kLighterGridLines;
+
 // The lighter surface drawn while the view moves, over the same vertices: every fourth grid line
 // of each patch and its last one (5 x 5 cells instead of 19 x 19), and a bottom fan through the
 // kept columns of the bottom row. Every edge is shared, so no crack opens.

@@ -1,5 +1,6 @@
 #include "render/OverlayBlock.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -21,12 +22,17 @@ HandleInstance instanceOf(const OverlayHandle& handle)
 
 } // namespace
 
-OverlayBlock::Counts OverlayBlock::write(const ViewOverlay& overlay)
+OverlayBlock::Counts OverlayBlock::write(const ViewOverlay& overlay, const std::vector<ColouredSegment>& lines)
 {
     if (overlay.handles.size() > kMaxHandles || overlay.highlightedCurves.size() > kMaxCurves) {
         throw std::length_error("the view overlay holds more handles or curves than a frame draws");
     }
+    if (lines.size() > kMaxSegments) {
+        throw std::length_error("the overlay lines hold more segments than a frame draws");
+    }
     Counts counts;
+    std::copy(lines.begin(), lines.end(), segments);
+    counts.segments = static_cast<uint32_t>(lines.size());
     for (const OverlayHandle& handle : overlay.handles) {
         handles[counts.handles++] = instanceOf(handle);
     }

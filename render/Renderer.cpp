@@ -50,6 +50,7 @@ Renderer::Renderer(std::vector<const char*> layers) : validationLayers(std::move
     controlNetPipeline = keptUntilExit<VulkanPipeline>(this);
     shadingPipeline = keptUntilExit<VulkanPipeline>(this, PipelineShaders::surfaceShading());
     handlePipeline = keptUntilExit<VulkanPipeline>(this, PipelineShaders::handles());
+    linePipeline = keptUntilExit<VulkanPipeline>(this, PipelineShaders::lines());
     buffers = keptUntilExit<VulkanBuffers>(this);
     commands = keptUntilExit<VulkanCommands>(this);
     texture = keptUntilExit<VulkanTexture>(this);
@@ -72,11 +73,13 @@ void Renderer::initRenderer(RenderPanel& drawingPanel)
     controlNetPipeline->createRenderPass();
     shadingPipeline->createRenderPass();
     handlePipeline->createRenderPass();
+    linePipeline->createRenderPass();
     buffers->createDescriptorSetLayout();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     handlePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    linePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     commands->createCommandPool();
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
@@ -106,10 +109,12 @@ void Renderer::rebuildSwapchain()
     controlNetPipeline->createRenderPass();
     shadingPipeline->createRenderPass();
     handlePipeline->createRenderPass();
+    linePipeline->createRenderPass();
     surfacePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     controlNetPipeline->createGraphicsPipeline(VK_POLYGON_MODE_LINE, VK_PRIMITIVE_TOPOLOGY_LINE_STRIP);
     shadingPipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     handlePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
+    linePipeline->createGraphicsPipeline(VK_POLYGON_MODE_FILL, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST);
     swapchain->createDepthBuffer();
     commands->createFramebuffers();
     commands->createPresentSemaphores();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/OverlayLines.h"
 #include "render/SurfaceMode.h"
 #include "render/ViewOverlay.h"
 
@@ -61,6 +62,8 @@ public:
     VulkanPipeline* shadingPipeline;
     // The control net's handles over everything else.
     VulkanPipeline* handlePipeline;
+    // The overlay lines on the surface, under the handles.
+    VulkanPipeline* linePipeline;
     VulkanBuffers* buffers;
     VulkanCommands* commands;
     VulkanTexture* texture;
@@ -78,6 +81,9 @@ public:
     SurfaceMode surfaceMode = SurfaceMode::Lit;
     // Handles and the highlighted row, as the shell last gave them; each frame draws them.
     ViewOverlay overlay;
+    // Lines drawn on the surface (the seams), as the shell last gave them; each frame draws the set
+    // that follows the mesh it draws.
+    OverlayLines lines;
 
 private:
     void uploadShading(const DesignGeneration& generation);

@@ -2,6 +2,7 @@
 
 #include "render/FrameCapture.h"
 #include "render/HandleConstants.h"
+#include "render/LineConstants.h"
 #include "render/SurfaceMode.h"
 #include "render/Renderer.h"
 #include "render/VulkanBuffers.h"
@@ -19,8 +20,9 @@ namespace {
 constexpr uint64_t kAcquireTimeout = 100'000'000; // nanoseconds
 // A frame's own GPU work ends long before this unless the device is lost.
 constexpr uint64_t kFrameFenceTimeout = 10'000'000'000; // nanoseconds
-// A handle is two triangles, its corners made by the vertex shader.
+// A handle, or a segment's ribbon, is two triangles, its corners made by the vertex shader.
 constexpr uint32_t kHandleCorners = 6;
+constexpr uint32_t kRibbonCorners = 6;
 
 VkSemaphoreCreateInfo semaphoreInfo()
 {
@@ -136,6 +138,19 @@ void VulkanCommands::bindPipeline(VkCommandBuffer commandBuffer, const VulkanPip
                             &frame.descriptorSet, 0, nullptr);
 }
 
+template <typename Constants>
+void VulkanCommands::drawOverlayInstances(VkCommandBuffer commandBuffer, const VulkanPipeline& pipeline,
+                                          const FrameInFlight& frame, VkDeviceSize offset, const Constants& constants,
+                                          uint32_t corners, uint32_t instances)
+{
+    const VkBuffer overlayBuffer = frame.overlayBuffer;
+    bindPipeline(commandBuffer, pipeline, frame);
+    vkCmdBindVertexBuffers(commandBuffer, 0, 1, &overlayBuffer, &offset);
+    vkCmdPushConstants(commandBuffer, pipeline.pipelineLayout, pipeline.shaders.pushConstantStages, 0,
+                       sizeof(constants), &constants);
+    vkCmdDraw(commandBuffer, corners, instances, 0, 0);
+}
+
 void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const
 {
     const VulkanSwapchain& swapchain = *renderer->swapchain;
@@ -164,8 +179,10 @@ void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t im
     // The surface first, then the control net over it, both tested against one depth buffer.
     // The analysis modes colour the surface from its shading vertices, bound beside its vertices.
     // The highlighted row's lines come before the net, whose same lines then fail the depth test
-    // and leave the highlight; the handles come last.
-    const OverlayBlock::Counts overlay = frame.mappedOverlay->write(renderer->overlay);
+    // and leave the highlight; the overlay lines follow, on the mesh drawn, and the handles come last.
+    const OverlayLines& lines = renderer->lines;
+    const OverlayBlock::Counts overlay =
+        frame.mappedOverlay->write(renderer->overlay, lighterSurface ? lines.lighterSegments : lines.segments);
     const bool shaded = renderer->surfaceMode != SurfaceMode::Lit;
     const VulkanPipeline* pipelines[] = {shaded ? renderer->shadingPipeline : renderer->surfacePipeline,
                                          renderer->controlNetPipeline};
@@ -200,17 +217,14 @@ void VulkanCommands::recordCommandBuffer(const FrameInFlight& frame, uint32_t im
         vkCmdBindIndexBuffer(commandBuffer, indexBuffer, 0, VK_INDEX_TYPE_UINT32);
         vkCmdDrawIndexed(commandBuffer, static_cast<uint32_t>(indexCount), 1, 0, 0, 0);
     }
+    const VkExtent2D extent = swapchain.swapChainExtent;
+    if (overlay.segments > 0) {
+        drawOverlayInstances(commandBuffer, *renderer->linePipeline, frame, offsetof(OverlayBlock, segments),
+                             LineConstants::of(extent.width, extent.height), kRibbonCorners, overlay.segments);
+    }
     if (overlay.handles > 0) {
-        const VulkanPipeline& pipeline = *renderer->handlePipeline;
-        const VkDeviceSize handles = offsetof(OverlayBlock, handles);
-        const HandleConstants constants =
-            HandleConstants::of(swapchain.swapChainExtent.width, swapchain.swapChainExtent.height);
-        const VkBuffer overlayBuffer = frame.overlayBuffer;
-        bindPipeline(commandBuffer, pipeline, frame);
-        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &overlayBuffer, &handles);
-        vkCmdPushConstants(commandBuffer, pipeline.pipelineLayout, pipeline.shaders.pushConstantStages, 0,
-                           sizeof(constants), &constants);
-        vkCmdDraw(commandBuffer, kHandleCorners, overlay.handles, 0, 0);
+        drawOverlayInstances(commandBuffer, *renderer->handlePipeline, frame, offsetof(OverlayBlock, handles),
+                             HandleConstants::of(extent.width, extent.height), kHandleCorners, overlay.handles);
     }
 
     vkCmdEndRenderPass(commandBuffer);

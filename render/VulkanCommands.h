@@ -53,6 +53,12 @@ public:
 private:
     // Binds the pipeline with the frame's descriptor set.
     static void bindPipeline(VkCommandBuffer commandBuffer, const VulkanPipeline& pipeline, const FrameInFlight& frame);
+    // Draws `instances` squares or ribbons from the frame's overlay block at `offset`, their corners
+    // made by the pipeline's vertex shader from its push constants.
+    template <typename Constants>
+    static void drawOverlayInstances(VkCommandBuffer commandBuffer, const VulkanPipeline& pipeline,
+                                     const FrameInFlight& frame, VkDeviceSize offset, const Constants& constants,
+                                     uint32_t corners, uint32_t instances);
     void recordCommandBuffer(const FrameInFlight& frame, uint32_t imageIndex, bool lighterSurface) const;
     void submit(const FrameInFlight& frame, uint32_t imageIndex) const;
     // False when the presentation engine found the swapchain outdated.

@@ -3,6 +3,7 @@
 #include "model/ShadingVertex.h"
 #include "model/Vertex.h"
 #include "render/HandleConstants.h"
+#include "render/LineConstants.h"
 #include "render/OverlayBlock.h"
 #include "render/Renderer.h"
 #include "render/SurfaceMode.h"
@@ -28,6 +29,7 @@ constexpr uint32_t kSpirvMagic = 0x07230203;
 constexpr VkVertexInputBindingDescription kVertexBinding = {0, sizeof(Vertex), VK_VERTEX_INPUT_RATE_VERTEX};
 constexpr VkVertexInputBindingDescription kShadingBinding = {1, sizeof(ShadingVertex), VK_VERTEX_INPUT_RATE_VERTEX};
 constexpr VkVertexInputBindingDescription kHandleBinding = {0, sizeof(HandleInstance), VK_VERTEX_INPUT_RATE_INSTANCE};
+constexpr VkVertexInputBindingDescription kSegmentBinding = {0, sizeof(ColouredSegment), VK_VERTEX_INPUT_RATE_INSTANCE};
 
 } // namespace
 
@@ -72,6 +74,22 @@ const PipelineShaders& PipelineShaders::handles()
                                              {2, 0, VK_FORMAT_R32_SFLOAT, offsetof(HandleInstance, hollow)},
                                          },
                                          sizeof(HandleConstants),
+                                         VK_SHADER_STAGE_VERTEX_BIT};
+    return shaders;
+}
+
+const PipelineShaders& PipelineShaders::lines()
+{
+    static const PipelineShaders shaders{VulkanPipeline::kLineVertexShaderPath,
+                                         VulkanPipeline::kLineFragmentShaderPath,
+                                         {kSegmentBinding},
+                                         {
+                                             {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(ColouredSegment, from)},
+                                             {1, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(ColouredSegment, to)},
+                                             {2, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(ColouredSegment, colour)},
+                                             {3, 0, VK_FORMAT_R32_SFLOAT, offsetof(ColouredSegment, widthPixels)},
+                                         },
+                                         sizeof(LineConstants),
                                          VK_SHADER_STAGE_VERTEX_BIT};
     return shaders;
 }

@@ -23,6 +23,8 @@ struct PipelineShaders {
     static const PipelineShaders& surfaceShading();
     // The control net's handles: squares of a fixed size on screen, one instance per handle.
     static const PipelineShaders& handles();
+    // Overlay lines: ribbons of a width in pixels, one instance per segment.
+    static const PipelineShaders& lines();
 };
 
 // One render pass, pipeline layout and graphics pipeline: the surface's, the analysed surface's or
@@ -35,6 +37,8 @@ public:
     static constexpr const char* kShadingFragmentShaderPath = "Shaders/Shading-frag.spv";
     static constexpr const char* kHandleVertexShaderPath = "Shaders/Handle-vert.spv";
     static constexpr const char* kHandleFragmentShaderPath = "Shaders/Handle-frag.spv";
+    static constexpr const char* kLineVertexShaderPath = "Shaders/Line-vert.spv";
+    static constexpr const char* kLineFragmentShaderPath = "Shaders/Line-frag.spv";
 
     explicit VulkanPipeline(Renderer* renderer, const PipelineShaders& shaders = PipelineShaders::triangle());
 

@@ -70,6 +70,15 @@ inline void setPart(TeapotProperties& properties, TeapotPart part, ContinuityCla
     properties.constructionMode[partIndex(part)].store(static_cast<int32_t>(mode));
 }
 
+// The body's widths kinked, as a C0 body keeps them and C1 and C2 smooth them.
+inline void kinkTheBody(TeapotProperties& record)
+{
+    const std::array<float, kBodyRowCount> kinked{2.675f, 2.675f, 3.6f, 3.0f, 3.5f, 4.6f, 4.0f, 4.0f, 2.6f, 3.0f};
+    for (std::size_t row = 0; row < kBodyRowCount; ++row) {
+        record.bodyDeltas[row].store(kinked[row]);
+    }
+}
+
 // The record's bytes, to show that nothing wrote to it.
 using RecordImage = std::array<unsigned char, sizeof(TeapotProperties)>;
 inline RecordImage recordImage(const TeapotProperties& properties)

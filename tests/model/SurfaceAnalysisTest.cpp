@@ -107,15 +107,6 @@ SeamClass classOfMeasures(const Seam& seam)
     return seam.acrossJump > SeamFinder::kCurvatureTolerance ? SeamClass::G1 : SeamClass::G2;
 }
 
-// The body's widths kinked, as a C0 body keeps them and C1 and C2 smooth them.
-void kinkTheBody(TeapotProperties& record)
-{
-    const std::array<float, kBodyRowCount> kinked{2.675f, 2.675f, 3.6f, 3.0f, 3.5f, 4.6f, 4.0f, 4.0f, 2.6f, 3.0f};
-    for (std::size_t row = 0; row < kBodyRowCount; ++row) {
-        record.bodyDeltas[row].store(kinked[row]);
-    }
-}
-
 } // namespace
 
 // Surfaces whose curvatures are known in closed form, at every sample of the patch.

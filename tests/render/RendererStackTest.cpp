@@ -28,7 +28,8 @@ TEST_F(RendererStack, ResizesRebuildsAndSaveLeaveTheLiveObjectsUnchanged)
 {
     ASSERT_TRUE(shell.runUntilShown());
     const auto before = liveVulkanObjects();
-    EXPECT_EQ(before.at("pipeline"), 4); // the lit surface, the analysed surface, the net and its handles
+    // The lit surface, the analysed surface, the net, its handles and the overlay lines.
+    EXPECT_EQ(before.at("pipeline"), 5);
     EXPECT_EQ(before.at("shader module"), 0);
 
     WxCustomFrame& frame = shell.frame();

@@ -53,7 +53,8 @@ int runCommand(const std::string& command)
 std::vector<std::string> ProgramRun::allFiles()
 {
     return {"Shaders/Triangle-vert.spv", "Shaders/Triangle-frag.spv", "Shaders/Shading-vert.spv",
-            "Shaders/Shading-frag.spv", "Shaders/Handle-vert.spv", "Shaders/Handle-frag.spv", "Textures/diff.jpg"};
+            "Shaders/Shading-frag.spv", "Shaders/Handle-vert.spv", "Shaders/Handle-frag.spv",
+            "Shaders/Line-vert.spv", "Shaders/Line-frag.spv", "Textures/diff.jpg"};
 }
 
 ProgramRun::Result ProgramRun::run() const

@@ -1,10 +1,14 @@
 #include "app/CurvatureLegend.h"
 #include "app/ExportCommands.h"
+#include "app/OverlayMenu.h"
+#include "app/SeamLegend.h"
 #include "app/ReportWindow.h"
 #include "app/SurfaceMenu.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
+#include "model/SeamFinder.h"
+#include "model/SeamLines.h"
 #include "model/TeapotProperties.h"
 #include "render/FrameCapture.h"
 #include "render/VulkanBuffers.h"
@@ -14,6 +18,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/ShellHarness.h"
 #include "tests/support/ValidationLog.h"
+#include "tests/model/ConstructionTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -126,9 +131,6 @@ protected:
     // the sign of their curvature says.
     double agreementWithSigns(const Picture& map, Curvature which, const std::vector<bool>& teapot)
     {
-        Renderer& renderer = shell.renderer;
-        const VkExtent2D extent = renderer.swapchain->swapChainExtent;
-        const ViewMatrices block = renderer.buffers->camera().matrices(extent.width, extent.height);
         const SurfaceAnalysis& analysis = shell.app().generation.analysis();
         const double end = analysis.scaleEnd(which);
         int checked = 0;
@@ -140,30 +142,52 @@ protected:
             if (sample.degenerate || std::abs(value) < 0.5 * end) {
                 continue;
             }
-            const auto toEyeSpace = [&block](const std::array<double, 4>& v) {
-                return transform(block.view, transform(block.model, v));
-            };
-            const std::array<double, 4> eye = toEyeSpace(point(sample.position, 1.0));
-            const std::array<double, 4> normal = toEyeSpace(point(sample.normal, 0.0));
-            const double distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
-            // The normal points into the teapot: on the side seen, away from the eye.
-            const double away = (eye[0] * normal[0] + eye[1] * normal[1] + eye[2] * normal[2]) / distance;
-            if (away < 0.5) {
-                continue;
-            }
-            const std::array<double, 4> clip = transform(block.proj, eye);
-            const int x = static_cast<int>((clip[0] / clip[3] + 1.0) / 2.0 * map.width);
-            const int y = static_cast<int>((clip[1] / clip[3] + 1.0) / 2.0 * map.height);
+            const Projected seen = project(sample.position, sample.normal, map);
             // A sample on the outline may fall just outside the teapot's pixels.
-            if (x < 0 || y < 0 || x >= map.width || y >= map.height ||
-                !teapot[static_cast<std::size_t>(y) * map.width + x]) {
+            if (seen.facing < 0.5 || !seen.inside(map) || !teapot[static_cast<std::size_t>(seen.y) * map.width + seen.x]) {
                 continue;
             }
             ++checked;
-            agreed += leanOf(map.at(x, y)) == (value > 0.0 ? Lean::Positive : Lean::Negative) ? 1 : 0;
+            agreed += leanOf(map.at(seen.x, seen.y)) == (value > 0.0 ? Lean::Positive : Lean::Negative) ? 1 : 0;
         }
         EXPECT_GT(checked, 200);
         return checked == 0 ? 0.0 : static_cast<double>(agreed) / checked;
+    }
+
+    // Where a surface point falls in a picture of the view, and how squarely it faces the eye (1
+    // head on, 0 edge on, negative turned away).
+    struct Projected {
+        int x = 0;
+        int y = 0;
+        double facing = 0.0;
+
+        bool inside(const Picture& picture) const { return x >= 0 && y >= 0 && x < picture.width && y < picture.height; }
+    };
+
+    Projected project(const Vector3d& position, const Vector3d& normal, const Picture& picture)
+    {
+        Renderer& renderer = shell.renderer;
+        const VkExtent2D extent = renderer.swapchain->swapChainExtent;
+        const ViewMatrices block = renderer.buffers->camera().matrices(extent.width, extent.height);
+        const auto toEyeSpace = [&block](const std::array<double, 4>& v) {
+            return transform(block.view, transform(block.model, v));
+        };
+        const std::array<double, 4> eye = toEyeSpace(point(position, 1.0));
+        const std::array<double, 4> towards = toEyeSpace(point(normal, 0.0));
+        const double distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+        const std::array<double, 4> clip = transform(block.proj, eye);
+        // The normal points into the teapot: on the side seen, away from the eye.
+        return {static_cast<int>((clip[0] / clip[3] + 1.0) / 2.0 * picture.width),
+                static_cast<int>((clip[1] / clip[3] + 1.0) / 2.0 * picture.height),
+                (eye[0] * towards[0] + eye[1] * towards[1] + eye[2] * towards[2]) / distance};
+    }
+
+    void showSeams(bool on)
+    {
+        wxCommandEvent event(wxEVT_MENU, OverlayMenu::kFirstId + static_cast<int>(OverlayMenu::Overlay::Seams));
+        event.SetInt(on ? 1 : 0);
+        frame->ProcessWindowEvent(event);
+        shell.runFor(kSettleMilliseconds);
     }
 
     static std::array<double, 4> point(const Vector3d& v, double w) { return {v[0], v[1], v[2], w}; }
@@ -277,6 +301,128 @@ TEST_F(SurfaceModesTest, ReportListsTheSeamsWorstFirst)
         EXPECT_GE(std::stod(table.GetItemText(row - 1, 5).ToStdString()),
                   std::stod(table.GetItemText(row, 5).ToStdString()) - 1e-3);
     }
+}
+
+// View, Seams draws every seam in its class's colour, on the built-in teapot and on a C0 body, from
+// the start view and turned half round: at the middle of every seam turned to the eye, the pixel
+// has the colour of the class of the samples beside it, or the surface in front hides it. Turned
+// off, the picture is as it was.
+TEST_F(SurfaceModesTest, SeamsAreDrawnInTheirClassesColours)
+{
+    // The seam's samples on either side of its middle.
+    constexpr uint32_t kBeforeMiddle = kGridSize / 2 - 1;
+    constexpr uint32_t kAfterMiddle = kGridSize / 2;
+    // Nearly edge on, a seam's middle may lie beside its ribbon's pixel.
+    constexpr double kFacing = 0.25;
+    struct Design {
+        const char* name;
+        std::function<void(TeapotProperties&)> change;
+        SeamClass worstShown;
+    };
+    const Design designs[] = {
+        {"built in", [](TeapotProperties&) {}, SeamClass::G0},
+        {"body in C0",
+         [](TeapotProperties& r) {
+             setAllParts(r, C2, TopDown);
+             setPart(r, TeapotPart::Body, C0, TopDown);
+             kinkTheBody(r);
+         },
+         SeamClass::G0},
+    };
+    const auto hasColour = [](const uint8_t* pixel, const std::array<float, 3>& colour) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (std::abs(pixel[k] - colour[k] * 255.0f) > 8.0f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const Design& design : designs) {
+        rebuild(design.change);
+        const SurfaceAnalysis& analysis = shell.app().generation.analysis();
+        for (const float turn : {0.0f, 180.0f}) {
+            SCOPED_TRACE(std::string(design.name) + ", turned " + std::to_string(turn));
+            shell.renderer.buffers->rotationY = turn;
+            const Picture plain = exported();
+            showSeams(true);
+            EXPECT_TRUE(frame->overlayMenu->seamLegend->IsShown());
+            const Picture seams = exported();
+            int shown = 0;
+            int hidden = 0;
+            SeamClass worst = SeamClass::G2;
+            for (const Seam& seam : analysis.seams) {
+                const SurfaceSample& a = analysis.samples[SeamFinder::edgeSample(seam.patchA, seam.edgeA, kBeforeMiddle)];
+                const SurfaceSample& b = analysis.samples[SeamFinder::edgeSample(seam.patchA, seam.edgeA, kAfterMiddle)];
+                const SurfaceSample& other = analysis.samples[SeamFinder::edgeSample(
+                    seam.patchB, seam.edgeB, SeamFinder::matching(kBeforeMiddle, seam.reversed))];
+                const Vector3d middle{(a.position[0] + b.position[0]) / 2, (a.position[1] + b.position[1]) / 2,
+                                      (a.position[2] + b.position[2]) / 2};
+                const Projected seen = project(middle, a.normal, seams);
+                const Projected seenFromB = project(middle, other.normal, seams);
+                if (a.degenerate || std::min(seen.facing, seenFromB.facing) < kFacing || !seen.inside(seams)) {
+                    continue;
+                }
+                const SeamClass expected = std::max(seam.sampleClasses[kBeforeMiddle], seam.sampleClasses[kAfterMiddle]);
+                const uint8_t* pixel = seams.at(seen.x, seen.y);
+                if (hasColour(pixel, SeamLines::colourOf(expected))) {
+                    ++shown;
+                    worst = std::max(worst, expected);
+                    continue;
+                }
+                EXPECT_TRUE(std::equal(pixel, pixel + 3, plain.at(seen.x, seen.y)))
+                    << "patch " << seam.patchA << " edge " << seam.edgeA << " (" << SeamFinder::className(expected)
+                    << ") at " << seen.x << ", " << seen.y << " is " << int(pixel[0]) << " " << int(pixel[1]) << " "
+                    << int(pixel[2]);
+                ++hidden;
+            }
+            EXPECT_GE(shown, 15);
+            EXPECT_GT(shown, 2 * hidden);
+            EXPECT_EQ(worst, design.worstShown);
+            showSeams(false);
+            EXPECT_FALSE(frame->overlayMenu->seamLegend->IsShown());
+            EXPECT_TRUE(exported().rgb == plain.rgb) << "Seams off is not the picture it was";
+        }
+    }
+    shell.renderer.buffers->rotationY = 0.0f;
+}
+
+// The built program driven through its View menu: View, Seams draws the seams over the teapot
+// with their legend, and again takes them away, giving back the first picture pixel for pixel.
+TEST(SurfaceModesEndToEnd, ViewSeamsTurnsTheSeamsOnAndOff)
+{
+    ShellHarness shell;
+    ASSERT_TRUE(shell.start());
+    const wxRect drawingInWindow = shell.placeInMainWindow(*shell.frame().canvas).Deflate(4);
+    shell.hideFromTheDesktop(shell.frame());
+
+    bool drawn = false;
+    bool gone = false;
+    ProgramRun program;
+    program.files = ProgramRun::allFiles();
+    program.whileRunning = [&](const std::string&) {
+        const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("Kettlewright"));
+        const wxRect drawing(drawingInWindow.GetPosition() + origin, drawingInWindow.GetSize());
+        const auto green = [&] {
+            const std::vector<uint8_t> rgb = Desktop::grab(drawing);
+            int n = 0;
+            for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+                n += rgb[i] == 0 && rgb[i + 1] == 255 && rgb[i + 2] == 0 ? 1 : 0;
+            }
+            return n;
+        };
+        const std::vector<uint8_t> plain = Desktop::steadyGrab(drawing);
+        const int plainGreen = green();
+        drawn = Desktop::useMenu("key alt+v", "key e", [&] { return green() > plainGreen + 200; });
+        gone = Desktop::useMenu("key alt+v", "key e", [&] { return Desktop::grab(drawing) == plain; });
+        Desktop::exitThroughFileMenu();
+    };
+    const ProgramRun::Result result = program.run();
+
+    EXPECT_TRUE(drawn) << "View, Seams drew no green seams";
+    EXPECT_TRUE(gone) << "View, Seams again did not give back the picture without them";
+    EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.validationMessages, "");
 }
 
 // The built program driven with the keys: Control+2 stripes the teapot, Control+3 shows the map

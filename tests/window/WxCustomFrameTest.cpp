@@ -1,5 +1,6 @@
 #include "app/DesignCommands.h"
 #include "app/NewTeapotDialog.h"
+#include "app/OverlayMenu.h"
 #include "app/RecoveryCommands.h"
 #include "app/WxCustomCanvas.h"
 #include "app/WxCustomFrame.h"
@@ -268,7 +269,7 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_TRUE(items[8]->IsSeparator());
     EXPECT_EQ(items[9]->GetId(), wxID_EXIT);
     const wxMenuItemList& view = frame->GetMenuBar()->GetMenu(2)->GetMenuItems();
-    ASSERT_EQ(view.size(), 4u);
+    ASSERT_EQ(view.size(), 5u);
     EXPECT_EQ(view[0]->GetItemLabel(), "&Reset View");
     EXPECT_EQ(view[1]->GetItemLabel(), "Re&port\tCtrl+R");
     EXPECT_EQ(view[2]->GetItemLabelText(), "Surface");
@@ -283,10 +284,14 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
         EXPECT_EQ(surface[i]->GetKind(), wxITEM_RADIO);
         EXPECT_EQ(surface[i]->IsChecked(), i == 0);
     }
-    EXPECT_EQ(view[3]->GetId(), WxCustomFrame::kCurvatureProbeId);
-    EXPECT_EQ(view[3]->GetItemLabel(), "Curvature &Probe\tCtrl+7");
-    EXPECT_EQ(view[3]->GetKind(), wxITEM_CHECK);
-    EXPECT_FALSE(view[3]->IsChecked());
+    EXPECT_EQ(view[3]->GetId(), OverlayMenu::kFirstId);
+    EXPECT_EQ(view[3]->GetItemLabel(), "S&eams\tCtrl+5");
+    EXPECT_EQ(view[4]->GetId(), WxCustomFrame::kCurvatureProbeId);
+    EXPECT_EQ(view[4]->GetItemLabel(), "Curvature &Probe\tCtrl+7");
+    for (const std::size_t i : {3u, 4u}) {
+        EXPECT_EQ(view[i]->GetKind(), wxITEM_CHECK);
+        EXPECT_FALSE(view[i]->IsChecked());
+    }
 }
 
 // Proportion, flags and border of every sizer item, one line per kind of item.
