@@ -4,10 +4,10 @@
 #include "model/TeapotProperties.h"
 #include "model/Tessellation.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(CurvatureProbe, NamesTheBottomThePoleAndTheValues)
 
     const std::optional<ProbePoint> pole = CurvatureProbe::probe(generation, ViewRay{{0.0, 0.0, 10.0}, {0.0, 0.0, -1.0}});
     ASSERT_TRUE(pole);
-    EXPECT_TRUE(std::regex_match(CurvatureProbe::text(*pole), std::regex(R"(Lid, patch 2[0-3] \(u 0\.00, v [01]\.\d\d\): pole)")))
+    EXPECT_THAT(CurvatureProbe::text(*pole), testing::MatchesRegex(R"(Lid, patch 2[0-3] \(u 0\.00, v [01]\.[0-9][0-9]\): pole)"))
         << CurvatureProbe::text(*pole);
 
     EXPECT_FALSE(CurvatureProbe::probe(generation, ViewRay{{0.0, 10.0, 10.0}, {0.0, 0.0, 1.0}}));
