@@ -16,12 +16,12 @@
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
+#include <BRepIntCurveSurface_Inter.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Surface.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -34,6 +34,8 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Lin.hxx>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <Model/COM/NMR_DLLInterfaces.h>
 
@@ -261,18 +263,28 @@ TEST_P(VesselFiles, AreAPotAndALidAsTheDesignHasThem)
     // The wall: along the normal from the outer surface of the body's sides, material and then air.
     const double floorMm = kWallMm;
     const double galleryMm = boxOf(lid).CornerMin().Z();
-    IntCurvesFace_ShapeIntersector rays;
-    rays.Load(pot, 1e-6);
     for (const double share : kSideHeights) {
         for (const double angle : kSideAngles) {
             const double z = floorMm + share * (galleryMm - floorMm);
             const gp_Dir inward(-std::cos(angle), -std::sin(angle), 0.0);
             const gp_Pnt outside(-inward.X() * 1e3, -inward.Y() * 1e3, z);
-            rays.PerformNearest(gp_Lin(outside, inward), 0.0, 2e3);
-            ASSERT_TRUE(rays.IsDone() && rays.NbPnt() > 0) << "no side at " << z << " mm, " << angle;
+            // The nearest of the ray's crossings with the pot's faces: where it meets the outer surface.
+            std::optional<double> nearest;
+            TopoDS_Face face;
+            double u = 0.0, v = 0.0;
+            BRepIntCurveSurface_Inter hits;
+            for (hits.Init(pot, gp_Lin(outside, inward), 1e-6); hits.More(); hits.Next()) {
+                if (!nearest || hits.W() < *nearest) {
+                    nearest = hits.W();
+                    face = hits.Face();
+                    u = hits.U();
+                    v = hits.V();
+                }
+            }
+            ASSERT_TRUE(nearest) << "no side at " << z << " mm, " << angle;
             gp_Pnt onSurface;
             gp_Vec outward;
-            BRepGProp_Face(rays.Face(1)).Normal(rays.UParameter(1), rays.VParameter(1), onSurface, outward);
+            BRepGProp_Face(face).Normal(u, v, onSurface, outward);
             // The normal's line, into the wall: the side the ray came from is outside.
             const gp_Vec in = (outward.Dot(gp_Vec(inward)) > 0.0 ? outward : -outward).Normalized() * kWallMm;
             SCOPED_TRACE(std::to_string(z) + " mm, angle " + std::to_string(angle));

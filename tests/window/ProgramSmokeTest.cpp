@@ -50,7 +50,7 @@ std::string xdotoolAt(const std::string& action, const wxPoint& point)
 }
 
 // Laid out by the real main window in this process showing the same design, which is then hidden again.
-// The handle is found before any edit: the view fits the teapot, so an edit would move it.
+// The view fits the teapot, so the handle is found after the same click on the slider as the program's.
 Places placesOfTheMainWindow(ShellHarness& shell, const TeapotProperties& design)
 {
     WxCustomFrame& frame = shell.frame();
@@ -69,6 +69,10 @@ Places placesOfTheMainWindow(ShellHarness& shell, const TeapotProperties& design
                 wxPoint(slider.GetSize().x / 5, slider.GetSize().y / 2);
         }
     }
+    const float scaleBefore = frame.editor->design().handleExtraScale.load();
+    runCommand(xdotoolAt("mousemove", places.handleScaleSlider + frame.GetScreenPosition()) + " click 1");
+    EXPECT_TRUE(shell.runUntil([&] { return frame.editor->design().handleExtraScale.load() != scaleBefore && settled(); },
+                               kPatienceMilliseconds));
 
     const auto inWindow = [&](const Point3& point) {
         const std::optional<ScreenPoint> seen = shell.camera().project(point);
@@ -112,7 +116,7 @@ std::string sanitizerFindings(const std::string& standardError)
     return "";
 }
 
-TEST(ProgramSmoke, ADesignIsShapedByHandleAndSliderExportedAsASolidUndoneAndClosed)
+TEST(ProgramSmoke, ADesignIsShapedBySliderAndHandleExportedAsASolidUndoneAndClosed)
 {
     const std::string path = writeDesign(kDesignName, kDesign);
     TeapotProperties design;
@@ -134,24 +138,21 @@ TEST(ProgramSmoke, ADesignIsShapedByHandleAndSliderExportedAsASolidUndoneAndClos
             return Desktop::eventually([&] { return Desktop::grab(drawing) != picture; });
         };
 
-        // The "Body Part 1" handle is pulled outward; hovering it highlights it first. The drag is an
-        // edit: the title is marked.
+        // A click on the handle's "Scale" slider is an edit: the title is marked.
         const std::vector<uint8_t> opened = Desktop::steadyGrab(drawing);
+        runCommand(xdotoolAt("mousemove", places.handleScaleSlider + origin) + " click 1");
+        sliderEdited = changesFrom(opened) &&
+            Desktop::eventually([] { return !Desktop::findWindow(kEditedTitle).empty(); });
+
+        // The "Body Part 1" handle is pulled outward; hovering it highlights it first.
+        const std::vector<uint8_t> slid = Desktop::steadyGrab(drawing);
         runCommand(xdotoolAt("mousemove", places.bodyPoint + origin));
-        const bool hovered = changesFrom(opened);
+        const bool hovered = changesFrom(slid);
         const std::vector<uint8_t> highlighted = Desktop::steadyGrab(drawing);
         runCommand("xdotool mousedown 1");
         runCommand(xdotoolAt("mousemove", places.bodyPointOutward + origin));
-        handleDragged = hovered && changesFrom(highlighted) &&
-            Desktop::eventually([] { return !Desktop::findWindow(kEditedTitle).empty(); });
+        handleDragged = hovered && changesFrom(highlighted);
         runCommand("xdotool mouseup 1");
-
-        // A click on the handle's "Scale" slider is an edit too. The pointer rests on the slider first,
-        // where it lights no handle.
-        runCommand(xdotoolAt("mousemove", places.handleScaleSlider + origin));
-        const std::vector<uint8_t> dragged = Desktop::steadyGrab(drawing);
-        runCommand("xdotool click 1");
-        sliderEdited = changesFrom(dragged);
 
         // File, Export As with a 3MF name: the solid, written behind its progress dialog and confirmed.
         const bool dialogOpened = Desktop::useMenu("key ctrl+e", [] { return !Desktop::findWindow("Export As").empty(); });
@@ -165,9 +166,10 @@ TEST(ProgramSmoke, ADesignIsShapedByHandleAndSliderExportedAsASolidUndoneAndClos
         });
         solid = readText(runDirectory + "/Smoke.3mf");
 
-        // Undo takes back the slider, not the drag: the drawing is the drag's again.
+        // Undo takes back the drag, not the slider: the drawing is the slider's again. The pointer
+        // is away from the handle by then, which went back where it was.
         runCommand("xdotool key ctrl+z");
-        undone = Desktop::eventually([&] { return Desktop::grab(drawing) == dragged; });
+        undone = Desktop::eventually([&] { return Desktop::grab(drawing) == slid; });
         closed = Desktop::exitThroughFileMenu(".*Kettlewright", true);
     };
     const ProgramRun::Result result = program.run();
@@ -176,7 +178,7 @@ TEST(ProgramSmoke, ADesignIsShapedByHandleAndSliderExportedAsASolidUndoneAndClos
     EXPECT_TRUE(handleDragged) << "the handle was not dragged";
     EXPECT_TRUE(exported) << "no box followed the export";
     EXPECT_EQ(solid.rfind("PK", 0), 0u) << "no 3MF package was written";
-    EXPECT_TRUE(undone) << "Ctrl+Z did not bring back the drawing before the slider's click";
+    EXPECT_TRUE(undone) << "Ctrl+Z did not bring back the drawing before the drag";
     EXPECT_TRUE(closed) << "File, Exit did not close the window";
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(sanitizerFindings(result.standardError), "");
