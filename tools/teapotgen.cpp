@@ -20,6 +20,7 @@
 #include <exception>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "export/ExportFormat.h"
@@ -27,7 +28,7 @@
 #include "export/SolidExporter.h"
 #include "export/TeapotExporter.h"
 #include "model/DesignFile.h"
-#include "model/TeapotMeshGenerator.h"
+#include "model/DesignGeneration.h"
 #include "model/SurfaceAnalysis.h"
 #include "model/TeapotProperties.h"
 #include "model/Tessellation.h"
@@ -72,12 +73,12 @@ void printCapacity(const SolidExporter::Result& made)
 }
 
 // Writes the analysis files asked for; throws std::runtime_error naming the file that could not be written.
-void writeAnalysisFiles(const TeapotgenOptions& options, const std::vector<Vertex>& patchPoints)
+void writeAnalysisFiles(const TeapotgenOptions& options, const DesignGeneration& generation)
 {
     if (!options.analysisPath && !options.seamsPath) {
         return;
     }
-    const SurfaceAnalysis analysis = SurfaceAnalysis::analyse(patchPoints);
+    const SurfaceAnalysis& analysis = generation.analysis();
     const auto write = [](const std::string& path, const std::string& text) {
         try {
             FileReplacer::replaceContents(path, text.data(), text.size());
@@ -115,18 +116,17 @@ int main(int argc, char** argv)
             MeshDump::prepareDirectory(*options.dumpDirectory);
         }
 
-        VertexLists vertexLists;
-        IndexLists indexLists;
-        std::vector<Vertex> patchPoints;
+        std::optional<DesignGeneration> generation;
         try {
-            generateTeapotMesh(record, vertexLists, indexLists, &patchPoints, &std::cout);
+            generation = DesignGeneration::printed(record);
         } catch (const std::exception& error) {
             std::cerr << error.what() << std::endl;
             return kExitGeneratorFailed;
         }
+        const std::vector<Vertex>& patchPoints = generation->patchPoints;
 
         if (options.dumpDirectory) {
-            MeshDump::write(*options.dumpDirectory, vertexLists, indexLists);
+            MeshDump::write(*options.dumpDirectory, generation->vertexLists, generation->indexLists);
         }
         if (options.exportFormat != nullptr) {
             try {
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
             }
         }
         try {
-            writeAnalysisFiles(options, patchPoints);
+            writeAnalysisFiles(options, *generation);
         } catch (const std::runtime_error& error) {
             std::cerr << "teapotgen: " << error.what() << std::endl;
             return kExitExportFailed;
