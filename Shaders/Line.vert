@@ -17,6 +17,7 @@ layout(location = 0) in vec3 inFrom;
 layout(location = 1) in vec3 inTo;
 layout(location = 2) in vec3 inColour;
 layout(location = 3) in float inWidth;
+layout(location = 4) in float inOverSurface;
 
 layout(location = 0) out vec3 colour;
 
@@ -46,4 +47,8 @@ void main()
     vec4 end = corner.x < 0.5 ? from : to;
     colour = inColour;
     gl_Position = end + vec4(across * end.w, 0.0, 0.0);
+    // On the near plane a line passes the depth test wherever the surface lies.
+    if (inOverSurface > 0.5) {
+        gl_Position.z = 0.0;
+    }
 }

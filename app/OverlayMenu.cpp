@@ -3,6 +3,7 @@
 #include "app/SeamLegend.h"
 #include "app/WxCustomApp.h"
 #include "app/WxCustomCanvas.h"
+#include "model/CombLines.h"
 #include "model/DesignGeneration.h"
 #include "model/SeamLines.h"
 #include "render/Renderer.h"
@@ -23,6 +24,8 @@ struct OverlayItem {
 const std::array<OverlayItem, OverlayMenu::kOverlayCount> kOverlayItems{{
     {OverlayMenu::Overlay::Seams, "S&eams\tCtrl+5",
      "Every seam in its class's colour: green G2, yellow G1, red G0, magenta a gap", &SeamLines::of},
+    {OverlayMenu::Overlay::Comb, "Curvature &Comb\tCtrl+6",
+     "Curvature combs along the profile, the handle and the spout: teeth as long as the curvature", &CombLines::of},
 }};
 
 } // namespace

@@ -9,11 +9,11 @@ class wxFrame;
 class wxMenu;
 
 // What the view can show over the surface, each a check item in the View menu and off at start:
-// the seams in their classes' colours, with their legend.
+// the seams in their classes' colours, with their legend, and the curvature combs.
 class OverlayMenu {
 public:
-    enum class Overlay { Seams };
-    static constexpr std::size_t kOverlayCount = 1;
+    enum class Overlay { Seams, Comb };
+    static constexpr std::size_t kOverlayCount = 2;
     // In Overlay order.
     static constexpr int kFirstId = 6220;
 

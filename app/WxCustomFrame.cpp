@@ -82,7 +82,7 @@ void WxCustomFrame::addMenus()
     fileMenu->Append(wxID_SAVE);
     designCommands->addItems(*fileMenu);
     exportAsId = NewControlId();
-    fileMenu->Append(exportAsId, "Export &As...\tCtrl+E", "Write the teapot to a file in a format of your choice");
+    fileMenu->Append(exportAsId, "&Export As...\tCtrl+E", "Write the teapot to a file in a format of your choice");
     fileMenu->Append(kExportImageId, wxString::FromUTF8("Export &Image\u2026\tCtrl+Shift+E"),
                      "Writes the view as a PNG image");
     fileMenu->AppendSeparator();
@@ -100,7 +100,7 @@ void WxCustomFrame::addMenus()
     viewMenu->Append(kReportId, "Re&port\tCtrl+R", "The console lines of the last rebuild");
     surfaceMenu = std::make_unique<SurfaceMenu>(*this, *viewMenu);
     overlayMenu = std::make_unique<OverlayMenu>(*this, *viewMenu);
-    viewMenu->AppendCheckItem(kCurvatureProbeId, "Curvature &Probe\tCtrl+7",
+    viewMenu->AppendCheckItem(kCurvatureProbeId, "Curvature Pro&be\tCtrl+7",
                               "The curvature of the surface under the pointer, in the status bar");
     menuBar->Append(viewMenu, "&View");
     SetMenuBar(menuBar);

@@ -3,12 +3,14 @@
 #include <array>
 #include <vector>
 
-// One straight piece of an overlay line: its ends, its colour and its width on screen in pixels.
+// One straight piece of an overlay line: its ends, its colour, its width on screen in pixels, and
+// whether it is drawn over the surface (1) or, lying on it, hidden where the surface hides it (0).
 struct ColouredSegment {
     std::array<float, 3> from;
     std::array<float, 3> to;
     std::array<float, 3> colour;
     float widthPixels;
+    float overSurface;
 };
 
 // Lines the view draws over the surface: one set over the full mesh, one over the lighter mesh

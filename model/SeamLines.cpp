@@ -64,7 +64,7 @@ std::vector<ColouredSegment> SeamLines::alongSeam(const Seam& seam, const std::v
     for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
         const Vertex& from = vertices[SeamFinder::edgeSample(seam.patchA, seam.edgeA, kept[i])];
         const Vertex& to = vertices[SeamFinder::edgeSample(seam.patchA, seam.edgeA, kept[i + 1])];
-        segments.push_back({from.pos, to.pos, colourOf(worstOf(seam, kept[i], kept[i + 1])), kWidthPixels});
+        segments.push_back({from.pos, to.pos, colourOf(worstOf(seam, kept[i], kept[i + 1])), kWidthPixels, 0.0f});
     }
     return segments;
 }

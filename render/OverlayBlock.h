@@ -19,7 +19,7 @@ struct HandleInstance {
 
 static_assert(sizeof(HandleInstance) == 28, "HandleInstance is seven packed floats");
 // The line pipeline reads the model's segments as they are, once per instance.
-static_assert(sizeof(ColouredSegment) == 40, "ColouredSegment is ten packed floats");
+static_assert(sizeof(ColouredSegment) == 44, "ColouredSegment is eleven packed floats");
 
 // A frame's copy of the view overlay, in one persistently mapped buffer: the handles, then the
 // highlighted row's curves as line strips over vertices of their own, and the overlay lines'

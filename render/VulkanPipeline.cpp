@@ -88,6 +88,7 @@ const PipelineShaders& PipelineShaders::lines()
                                              {1, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(ColouredSegment, to)},
                                              {2, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(ColouredSegment, colour)},
                                              {3, 0, VK_FORMAT_R32_SFLOAT, offsetof(ColouredSegment, widthPixels)},
+                                             {4, 0, VK_FORMAT_R32_SFLOAT, offsetof(ColouredSegment, overSurface)},
                                          },
                                          sizeof(LineConstants),
                                          VK_SHADER_STAGE_VERTEX_BIT};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ConstructionTestSupport.h"
+#include "model/CombLines.h"
 #include "model/CurvatureComb.h"
 #include "model/DesignGeneration.h"
 
@@ -117,6 +118,46 @@ TEST(CurvatureComb, TheOutlineStepsAtAG1SeamAndRunsOnAtAG2Seam)
     EXPECT_GT(stepAt(c1.spout, 1), 1e-3 * c1.longestTooth);
     EXPECT_LT(stepAt(c2.spout, 1), 1e-6 * c2.longestTooth);
     EXPECT_LT(stepAt(c2.handle, 1), 1e-6 * c2.longestTooth);
+}
+
+// The lines the view draws over the surface: every tooth from the curve to its tip, a clipped one marked by a bar
+// centred on its tip across the tooth, and the outline through the tips in their order; the same
+// lines over the lighter mesh, since the combs stand off the surface.
+TEST(CurvatureComb, LinesDrawEveryToothTheOutlineAndAMarkOnEachClippedTooth)
+{
+    const DesignGeneration generation = DesignGeneration::of(TeapotProperties{});
+    const CurvatureComb combs = CurvatureComb::of(generation);
+    const auto at = [](const Vector3d& point) {
+        return std::array<float, 3>{float(point[0]), float(point[1]), float(point[2])};
+    };
+    std::size_t next = 0;
+    const std::vector<ColouredSegment> segments = CombLines::ofComb(combs.profile, combs.longestTooth);
+    for (const CombTooth& tooth : combs.profile.teeth) {
+        ASSERT_LT(next, segments.size());
+        EXPECT_EQ(segments[next].from, at(tooth.base));
+        EXPECT_EQ(segments[next].to, at(tooth.tip));
+        EXPECT_EQ(segments[next].colour, tooth.clipped ? CombLines::kClippedColour : CombLines::kToothColour);
+        EXPECT_EQ(segments[next].overSurface, 1.0f) << "the spout and the handle would hide the teeth";
+        ++next;
+        if (tooth.clipped) {
+            const ColouredSegment& bar = segments[next++];
+            const Vector3d from{bar.from[0], bar.from[1], bar.from[2]};
+            const Vector3d to{bar.to[0], bar.to[1], bar.to[2]};
+            EXPECT_LT(length(subtract(scale(add(from, to), 0.5), tooth.tip)), 1e-5);
+            EXPECT_NEAR(dot(subtract(to, from), subtract(tooth.tip, tooth.base)), 0.0, 1e-5);
+            EXPECT_NEAR(length(subtract(to, from)), 2.0 * CombLines::kClipBarHalf * combs.longestTooth, 1e-5);
+        }
+    }
+    const std::vector<Vector3d>& outline = combs.profile.outline;
+    ASSERT_EQ(segments.size() - next, outline.size() - 1);
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i, ++next) {
+        EXPECT_EQ(segments[next].from, at(outline[i]));
+        EXPECT_EQ(segments[next].to, at(outline[i + 1]));
+        EXPECT_EQ(segments[next].colour, CombLines::kOutlineColour);
+    }
+    const OverlayLines lines = CombLines::of(generation);
+    EXPECT_EQ(lines.lighterSegments.size(), lines.segments.size());
+    EXPECT_GT(lines.segments.size(), segments.size());
 }
 
 } // namespace

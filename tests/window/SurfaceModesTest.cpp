@@ -386,40 +386,72 @@ TEST_F(SurfaceModesTest, SeamsAreDrawnInTheirClassesColours)
     shell.renderer.buffers->rotationY = 0.0f;
 }
 
-// The built program driven through its View menu: View, Seams draws the seams over the teapot
-// with their legend, and again takes them away, giving back the first picture pixel for pixel.
-TEST(SurfaceModesEndToEnd, ViewSeamsTurnsTheSeamsOnAndOff)
+// The built program driven through its View menu: each overlay's item shows it and the same item
+// again takes it away, giving back the first picture pixel for pixel. The drawn overlays change the
+// drawing; the probe changes the status bar, with the pointer over the body.
+TEST(SurfaceModesEndToEnd, EachOverlayTurnsOnAndOffFromTheViewMenu)
 {
     ShellHarness shell;
     ASSERT_TRUE(shell.start());
-    const wxRect drawingInWindow = shell.placeInMainWindow(*shell.frame().canvas).Deflate(4);
-    shell.hideFromTheDesktop(shell.frame());
+    WxCustomFrame& frame = shell.frame();
+    const wxRect drawingInWindow = shell.placeInMainWindow(*frame.canvas).Deflate(4);
+    const wxRect statusInWindow = shell.placeInMainWindow(*frame.GetStatusBar());
+    shell.hideFromTheDesktop(frame);
 
-    bool drawn = false;
-    bool gone = false;
+    struct OverlayItem {
+        const char* name;
+        const char* itemKey;
+        bool inStatusBar;
+        bool shown = false;
+        bool gone = false;
+    };
+    OverlayItem items[] = {{"Seams", "key e", false}, {"Curvature Comb", "key c", false},
+                           {"Curvature Probe", "key b", true}};
+    bool turnedWithAll = false;
+    // Fewer pixels than an overlay changes: a seam's ribbon, a comb's teeth, the probe's text.
+    constexpr std::size_t kChangedPixels = 100;
     ProgramRun program;
     program.files = ProgramRun::allFiles();
     program.whileRunning = [&](const std::string&) {
         const wxPoint origin = Desktop::windowOrigin(Desktop::findWindow("Kettlewright"));
         const wxRect drawing(drawingInWindow.GetPosition() + origin, drawingInWindow.GetSize());
-        const auto green = [&] {
-            const std::vector<uint8_t> rgb = Desktop::grab(drawing);
-            int n = 0;
-            for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-                n += rgb[i] == 0 && rgb[i + 1] == 255 && rgb[i + 2] == 0 ? 1 : 0;
-            }
-            return n;
-        };
-        const std::vector<uint8_t> plain = Desktop::steadyGrab(drawing);
-        const int plainGreen = green();
-        drawn = Desktop::useMenu("key alt+v", "key e", [&] { return green() > plainGreen + 200; });
-        gone = Desktop::useMenu("key alt+v", "key e", [&] { return Desktop::grab(drawing) == plain; });
+        const wxRect status(statusInWindow.GetPosition() + origin, statusInWindow.GetSize());
+        // The pointer over the body, below the net's handles along its middle.
+        const wxPoint body = drawing.GetPosition() + wxPoint(drawing.width / 2 + 7, drawing.height / 2 + 9);
+        runCommand("xdotool mousemove " + std::to_string(body.x) + " " + std::to_string(body.y) +
+                   " mousemove_relative 1 1");
+        for (OverlayItem& item : items) {
+            const wxRect& area = item.inStatusBar ? status : drawing;
+            const std::vector<uint8_t> plain = Desktop::steadyGrab(area);
+            const auto changed = [&] {
+                const std::vector<uint8_t> now = Desktop::grab(area);
+                std::size_t n = 0;
+                for (std::size_t i = 0; i + 2 < now.size() && now.size() == plain.size(); i += 3) {
+                    n += std::equal(&now[i], &now[i + 3], &plain[i]) ? 0 : 1;
+                }
+                return n > kChangedPixels;
+            };
+            item.shown = Desktop::useMenu("key alt+v", item.itemKey, changed);
+            item.gone = Desktop::useMenu("key alt+v", item.itemKey, [&] { return Desktop::grab(area) == plain; });
+        }
+        // Every overlay at once while the view turns, on the lighter mesh too: validation stays silent.
+        const std::vector<uint8_t> still = Desktop::steadyGrab(drawing);
+        for (const OverlayItem& item : items) {
+            Desktop::useMenu("key alt+v", item.itemKey, [] { return true; });
+        }
+        // A click on the background gives the drawing the keys that turn the view.
+        runCommand("xdotool mousemove " + std::to_string(drawing.x + 5) + " " + std::to_string(drawing.y + 5) +
+                   " click 1 key ctrl+Right ctrl+Right ctrl+Up");
+        turnedWithAll = Desktop::eventually([&] { return Desktop::grab(drawing) != still; });
         Desktop::exitThroughFileMenu();
     };
     const ProgramRun::Result result = program.run();
 
-    EXPECT_TRUE(drawn) << "View, Seams drew no green seams";
-    EXPECT_TRUE(gone) << "View, Seams again did not give back the picture without them";
+    for (const OverlayItem& item : items) {
+        EXPECT_TRUE(item.shown) << "View, " << item.name << " showed nothing";
+        EXPECT_TRUE(item.gone) << "View, " << item.name << " again did not give back the picture without it";
+    }
+    EXPECT_TRUE(turnedWithAll) << "Control and the arrows did not turn the view with every overlay on";
     EXPECT_FALSE(result.timedOut) << "File, Exit did not end the program";
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.validationMessages, "");

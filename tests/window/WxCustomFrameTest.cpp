@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     EXPECT_TRUE(items[8]->IsSeparator());
     EXPECT_EQ(items[9]->GetId(), wxID_EXIT);
     const wxMenuItemList& view = frame->GetMenuBar()->GetMenu(2)->GetMenuItems();
-    ASSERT_EQ(view.size(), 5u);
+    ASSERT_EQ(view.size(), 6u);
     EXPECT_EQ(view[0]->GetItemLabel(), "&Reset View");
     EXPECT_EQ(view[1]->GetItemLabel(), "Re&port\tCtrl+R");
     EXPECT_EQ(view[2]->GetItemLabelText(), "Surface");
@@ -286,11 +286,42 @@ TEST_F(MainWindowTest, WindowHasItsNamesMenuAndTheControlPanelOnTheLeftThird)
     }
     EXPECT_EQ(view[3]->GetId(), OverlayMenu::kFirstId);
     EXPECT_EQ(view[3]->GetItemLabel(), "S&eams\tCtrl+5");
-    EXPECT_EQ(view[4]->GetId(), WxCustomFrame::kCurvatureProbeId);
-    EXPECT_EQ(view[4]->GetItemLabel(), "Curvature &Probe\tCtrl+7");
-    for (const std::size_t i : {3u, 4u}) {
+    EXPECT_EQ(view[4]->GetId(), OverlayMenu::kFirstId + 1);
+    EXPECT_EQ(view[4]->GetItemLabel(), "Curvature &Comb\tCtrl+6");
+    EXPECT_EQ(view[5]->GetId(), WxCustomFrame::kCurvatureProbeId);
+    EXPECT_EQ(view[5]->GetItemLabel(), "Curvature Pro&be\tCtrl+7");
+    for (const std::size_t i : {3u, 4u, 5u}) {
         EXPECT_EQ(view[i]->GetKind(), wxITEM_CHECK);
         EXPECT_FALSE(view[i]->IsChecked());
+    }
+}
+
+// A letter chooses one item of an open menu: GTK only moves between items that share one, so a
+// shared letter leaves the menu open on the first of them.
+TEST_F(MainWindowTest, EveryMenuItemHasAnAccessKeyOfItsOwn)
+{
+    std::function<void(const wxMenu&, const std::string&)> checkMenu = [&](const wxMenu& menu,
+                                                                          const std::string& name) {
+        std::map<wxChar, wxString> taken;
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            if (item->IsSeparator()) {
+                continue;
+            }
+            const wxString label = item->GetItemLabel().BeforeFirst('\t');
+            const int at = label.Find('&');
+            if (at != wxNOT_FOUND && at + 1 < static_cast<int>(label.length())) {
+                const wxChar key = wxToupper(label[static_cast<std::size_t>(at) + 1]);
+                const auto [kept, fresh] = taken.emplace(key, label);
+                EXPECT_TRUE(fresh) << name << ": " << label << " and " << kept->second << " share their key";
+            }
+            if (const wxMenu* sub = item->GetSubMenu()) {
+                checkMenu(*sub, name + " > " + label.ToStdString());
+            }
+        }
+    };
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    for (std::size_t i = 0; i < bar.GetMenuCount(); ++i) {
+        checkMenu(*bar.GetMenu(i), bar.GetMenuLabelText(i).ToStdString());
     }
 }
 
