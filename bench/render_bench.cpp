@@ -2,10 +2,12 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/render_bench
 // Frame rate of the running drawing panel at an 800 x 600 extent while the view turns, beside
 // vkcube's at the same size and present mode; CPU use while nothing moves; the time from a shape
-// change to its frame, and from a drag motion of a row's handle in the view to its frame; the geometry
+// change to its frame, and from a drag motion of a row's handle in the view to its frame, each with
+// and without the seams and combs drawn over the surface; the geometry
 // rebuild alone, resident memory across rebuilds, and the recovery copy's write that follows an edit.
 // The disk_load variants run while another process writes to the disk with a flush after every block;
 // compare them with --benchmark_enable_random_interleaving.
+#include "app/OverlayMenu.h"
 #include "app/ProcessHeap.h"
 #include "app/RecoveryCommands.h"
 #include "app/RecoveryFiles.h"
@@ -95,6 +97,27 @@ public:
 private:
     std::ostringstream sink;
     std::streambuf* saved;
+};
+
+// The seams and the curvature combs drawn over the surface while it lives, when asked for.
+class ShownOverlays {
+public:
+    ShownOverlays(WxCustomFrame& frame, bool on) : menu(*frame.overlayMenu), on(on) { show(on); }
+    ShownOverlays(const ShownOverlays&) = delete;
+    ShownOverlays& operator=(const ShownOverlays&) = delete;
+    ~ShownOverlays() { show(false); }
+
+private:
+    void show(bool shown)
+    {
+        if (on) {
+            menu.show(OverlayMenu::Overlay::Seams, shown);
+            menu.show(OverlayMenu::Overlay::Comb, shown);
+        }
+    }
+
+    OverlayMenu& menu;
+    bool on;
 };
 
 // Another process that keeps the disk busy with synchronous writes while it lives: dd writing
@@ -214,6 +237,7 @@ void BM_EditToFrame(benchmark::State& state)
     ShellHarness& harness = shell();
     WxCustomCanvas& canvas = harness.canvas();
     const DiskLoad load(state.range(0) != 0);
+    const ShownOverlays overlays(harness.frame(), state.range(1) != 0);
     const QuietConsole quiet;
     canvas.loopHeld = true;
     int step = 0;
@@ -234,9 +258,8 @@ void BM_EditToFrame(benchmark::State& state)
 }
 // Twenty repetitions: on a shared machine, interleaved, their medians compare the two.
 BENCHMARK(BM_EditToFrame)
-    ->ArgName("disk_load")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"disk_load", "overlays"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);
@@ -252,6 +275,7 @@ void BM_DragToFrame(benchmark::State& state)
     Renderer& renderer = harness.renderer;
     const QuietConsole quiet;
     renderer.surfaceMode = state.range(0) == 0 ? SurfaceMode::Lit : SurfaceMode::Zebra;
+    const ShownOverlays overlays(harness.frame(), state.range(1) != 0);
     canvas.loopHeld = true;
     canvas.drawFrame(0.0f, TurnDirection::NoTurn, false);
     renderer.commands->waitForFrames();
@@ -283,15 +307,16 @@ void BM_DragToFrame(benchmark::State& state)
     renderer.commands->waitForFrames();
     canvas.loopHeld = false;
 }
-BENCHMARK(BM_DragToFrame)->ArgName("zebra")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragToFrame)->ArgNames({"zebra", "overlays"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One frame alone, full or lighter mesh, timed until the GPU has finished it: the edit-to-frame
-// time less the rebuild.
+// One frame alone, full or lighter mesh, with or without the seams and combs, timed until the GPU
+// has finished it: the edit-to-frame time less the rebuild.
 void BM_OneFrame(benchmark::State& state)
 {
     ShellHarness& harness = shell();
     WxCustomCanvas& canvas = harness.canvas();
     const bool lighter = state.range(0) != 0;
+    const ShownOverlays overlays(harness.frame(), state.range(1) != 0);
     canvas.loopHeld = true;
     for (auto _ : state) {
         canvas.drawFrame(0.0f, TurnDirection::NoTurn, lighter);
@@ -299,7 +324,7 @@ void BM_OneFrame(benchmark::State& state)
     }
     canvas.loopHeld = false;
 }
-BENCHMARK(BM_OneFrame)->ArgName("lighter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneFrame)->ArgNames({"lighter", "overlays"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 double timeVkCube(int frames, int presentMode)
 {
