@@ -420,29 +420,35 @@ TEST(SurfaceModesEndToEnd, EachOverlayTurnsOnAndOffFromTheViewMenu)
         const wxPoint body = drawing.GetPosition() + wxPoint(drawing.width / 2 + 7, drawing.height / 2 + 9);
         runCommand("xdotool mousemove " + std::to_string(body.x) + " " + std::to_string(body.y) +
                    " mousemove_relative 1 1");
+        // Whether an area's picture now differs from `before` in more pixels than noise would.
+        const auto changedFrom = [&](const wxRect& area, const std::vector<uint8_t>& before) {
+            const std::vector<uint8_t> now = Desktop::grab(area);
+            std::size_t n = 0;
+            for (std::size_t i = 0; i + 2 < now.size() && now.size() == before.size(); i += 3) {
+                n += std::equal(&now[i], &now[i + 3], &before[i]) ? 0 : 1;
+            }
+            return n > kChangedPixels;
+        };
         for (OverlayItem& item : items) {
             const wxRect& area = item.inStatusBar ? status : drawing;
             const std::vector<uint8_t> plain = Desktop::steadyGrab(area);
-            const auto changed = [&] {
-                const std::vector<uint8_t> now = Desktop::grab(area);
-                std::size_t n = 0;
-                for (std::size_t i = 0; i + 2 < now.size() && now.size() == plain.size(); i += 3) {
-                    n += std::equal(&now[i], &now[i + 3], &plain[i]) ? 0 : 1;
-                }
-                return n > kChangedPixels;
-            };
-            item.shown = Desktop::useMenu("key alt+v", item.itemKey, changed);
+            item.shown = Desktop::useMenu("key alt+v", item.itemKey, [&] { return changedFrom(area, plain); });
             item.gone = Desktop::useMenu("key alt+v", item.itemKey, [&] { return Desktop::grab(area) == plain; });
         }
         // Every overlay at once while the view turns, on the lighter mesh too: validation stays silent.
-        const std::vector<uint8_t> still = Desktop::steadyGrab(drawing);
         for (const OverlayItem& item : items) {
-            Desktop::useMenu("key alt+v", item.itemKey, [] { return true; });
+            const wxRect& area = item.inStatusBar ? status : drawing;
+            const std::vector<uint8_t> before = Desktop::steadyGrab(area);
+            Desktop::useMenu("key alt+v", item.itemKey, [&] { return changedFrom(area, before); });
         }
+        const std::vector<uint8_t> still = Desktop::steadyGrab(drawing);
         // A click on the background gives the drawing the keys that turn the view.
         runCommand("xdotool mousemove " + std::to_string(drawing.x + 5) + " " + std::to_string(drawing.y + 5) +
-                   " click 1 key ctrl+Right ctrl+Right ctrl+Up");
-        turnedWithAll = Desktop::eventually([&] { return Desktop::grab(drawing) != still; });
+                   " click 1");
+        turnedWithAll = Desktop::eventually([&] {
+            runCommand("xdotool key ctrl+Right");
+            return changedFrom(drawing, still);
+        });
         Desktop::exitThroughFileMenu();
     };
     const ProgramRun::Result result = program.run();
