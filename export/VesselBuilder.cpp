@@ -490,10 +490,26 @@ private:
     // The liquid below the fill line: the filled solid's volume there less the pot's.
     double capacity(const TopoDS_Solid& filled, const TopoDS_Solid& pot) const
     {
-        const TopoDS_Shape below = slab(outline, bottom - kBeyond, fillHeight());
-        return volumeOf(common(filled, below, "the filled solid below the fill line")) +
-               volumeOf(common(parts.lidSolid(), below, "the lid below the fill line")) -
-               volumeOf(common(pot, below, "the pot below the fill line"));
+        const double fill = fillHeight();
+        return volumeBelow(filled, fill, "the filled solid") + volumeBelow(parts.lidSolid(), fill, "the lid") -
+               volumeBelow(pot, fill, "the pot");
+    }
+
+    // The solid's volume below the height. OpenCASCADE's common of a solid and a box at times
+    // returns nothing for a plane at one height (the pot's at the crest of a lip, for one); the
+    // volume is then the whole less what lies above, which that plane's other side gives.
+    double volumeBelow(const TopoDS_Solid& solid, double z, const std::string& what) const
+    {
+        const double below = volumeOf(common(solid, slab(outline, bottom - kBeyond, z), what + " below the fill line"));
+        if (below > 0.0 || z <= boxOf(solid).CornerMin().Z()) {
+            return below;
+        }
+        const double whole = volumeOf(solid);
+        const double above = volumeOf(common(solid, slab(outline, z, outline.CornerMax().Z() + kBeyond), what + " above the fill line"));
+        if (!(above < whole)) {
+            throw std::runtime_error("the volume of " + what + " below the fill line could not be measured");
+        }
+        return whole - above;
     }
 
     TopoDS_Solid checked(const TopoDS_Solid& solid, const std::string& what) const
