@@ -160,6 +160,11 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, const std::stri
     return boolean<BRepAlgoAPI_Fuse>(a, b, what);
 }
 
+TopoDS_Shape cut(const TopoDS_Shape& a, const TopoDS_Shape& b, const std::string& what)
+{
+    return boolean<BRepAlgoAPI_Cut>(a, b, what);
+}
+
 // Everything of the box's width and depth below `top`, above `bottom`.
 TopoDS_Shape slab(const Bnd_Box& around, double bottom, double top)
 {
@@ -476,11 +481,13 @@ private:
     // Where liquid first spills out: over the rim's bead or the spout's lip, the lower.
     double fillHeight() const { return std::min(boxOf(parts.bodySolid()).CornerMax().Z(), lipCrest()); }
 
-    // The lid pulled in by the clearance, with its skirt.
+    // The lid pulled in by the clearance, clear of a rim that leans in over its edge, with its
+    // skirt.
     TopoDS_Solid seatedLid() const
     {
         const double top = outline.CornerMax().Z() + kBeyond;
-        const TopoDS_Shape pulledIn = common(parts.lidSolid(), ring(0.0, opening - clearance, seat - kBeyond, top), "the lid's edge");
+        const TopoDS_Shape edged = common(parts.lidSolid(), ring(0.0, opening - clearance, seat - kBeyond, top), "the lid's edge");
+        const TopoDS_Shape pulledIn = cut(edged, parts.bodySolid(), "the lid under the rim");
         const double skirtOuter = opening - gallery - clearance;
         const double depth = std::max(VesselBuilder::kLeastSkirtMm / scale, 3.0 * wall);
         const TopoDS_Shape skirt = ring(skirtOuter - wall, skirtOuter, seat - depth, seat + wall / 4.0);
