@@ -70,6 +70,9 @@ constexpr double kChannelOverrunWalls = 3.0;
 constexpr double kBeyond = 1.0;
 // Halvings in the search for the largest wall that works: 2^-12 of the wall asked for.
 constexpr int kWallSearchSteps = 12;
+// The offset of the body costs more: its search stops when the largest wall is known to this many
+// millimetres, half the message's rounding.
+constexpr double kOffsetSearchMm = 0.05;
 
 // The spout's tube (the patches from its base to the lip) and its lip, as their patch numbers.
 constexpr uint32_t kSpoutTubeFirst = kSpoutFirstPatch;
@@ -210,15 +213,40 @@ std::optional<TopoDS_Face> shrunk(const TopoDS_Face& face, double distance)
     return inner.Face();
 }
 
-// The largest distance below `tooFar` that the face can be shrunk by, found by halving.
-double largestShrink(const TopoDS_Face& face, double tooFar)
+// The largest distance below `tooFar` that `works`, found by halving until it is known to `within`;
+// no distance at all is taken to work.
+template <typename Works>
+double largestThatWorks(double tooFar, double within, Works works)
 {
     double fits = 0.0;
-    for (int step = 0; step < kWallSearchSteps; ++step) {
+    for (int step = 0; step < kWallSearchSteps && tooFar - fits > within; ++step) {
         const double middle = (fits + tooFar) / 2.0;
-        (shrunk(face, middle) ? fits : tooFar) = middle;
+        (works(middle) ? fits : tooFar) = middle;
     }
     return fits;
+}
+
+// The largest distance below `tooFar` that the face can be shrunk by.
+double largestShrink(const TopoDS_Face& face, double tooFar)
+{
+    return largestThatWorks(tooFar, 0.0, [&](double distance) { return shrunk(face, distance).has_value(); });
+}
+
+// The solid offset inward by `distance` along its surfaces' normals; none where OpenCASCADE cannot
+// make it (the solid is narrower than twice the distance somewhere), which the caller refuses.
+std::optional<TopoDS_Shape> offsetInward(const TopoDS_Solid& solid, double distance)
+{
+    BRepOffsetAPI_MakeOffsetShape offset;
+    try {
+        offset.PerformByJoin(solid, -distance, SolidBuilder::kTolerance, BRepOffset_Skin, Standard_False,
+                             Standard_False, GeomAbs_Intersection);
+    } catch (const Standard_Failure&) {
+        return std::nullopt;
+    }
+    if (!offset.IsDone()) {
+        return std::nullopt;
+    }
+    return offset.Shape();
 }
 
 // A length in millimetres as a message shows it, rounded down to what still works.
@@ -350,16 +378,23 @@ private:
         opening = (lid.CornerMax().X() - lid.CornerMin().X()) / 2.0;
         gallery = std::max(2.0 * wall, VesselBuilder::kLeastGalleryMm / scale);
         if (opening - gallery <= wall) {
-            throw std::runtime_error("the lid is too narrow for a gallery to rest on at this wall" + largestGalleryWall());
+            throw std::runtime_error("the lid is too narrow for a gallery to rest on at this wall" +
+                                     largestWallClause(largestGalleryWall()));
         }
     }
 
-    // What the refusal of the gallery adds: the largest wall that leaves the lid's opening a
-    // gallery of max(2 walls, its least width) and a wall inside it.
-    std::string largestGalleryWall() const
+    // The largest wall that leaves the lid's opening a gallery of max(2 walls, its least width) and
+    // a wall inside it.
+    double largestGalleryWall() const
     {
         const double least = VesselBuilder::kLeastGalleryMm / scale;
-        const double largest = opening / 3.0 >= least / 2.0 ? opening / 3.0 : std::min(opening - least, least / 2.0);
+        return opening / 3.0 >= least / 2.0 ? opening / 3.0 : std::min(opening - least, least / 2.0);
+    }
+
+    // What a refusal adds about the largest wall (in model units) that works; nothing when even
+    // the thinnest wall the options allow does not.
+    std::string largestWallClause(double largest) const
+    {
         if (largest * scale < SolidOptions::kMinWallMm) {
             return "";
         }
@@ -372,14 +407,15 @@ private:
     TopoDS_Shape cavity() const
     {
         const TopoDS_Solid lower = onlySolid(common(parts.bodySolid(), slab(outline, bottom - kBeyond, seat), "the body below the gallery"), "the body below the gallery");
-        BRepOffsetAPI_MakeOffsetShape offset;
-        offset.PerformByJoin(lower, -wall, SolidBuilder::kTolerance, BRepOffset_Skin, Standard_False, Standard_False,
-                             GeomAbs_Intersection);
-        if (!offset.IsDone()) {
-            throw std::runtime_error("the body's wall could not be offset: it is narrower than two walls");
+        const std::optional<TopoDS_Shape> inside = offsetInward(lower, wall);
+        if (!inside) {
+            const double largest = largestThatWorks(wall, kOffsetSearchMm / scale,
+                                                    [&](double distance) { return offsetInward(lower, distance).has_value(); });
+            throw std::runtime_error("the body's wall could not be offset: it is narrower than two walls" +
+                                     largestWallClause(largest));
         }
         const TopoDS_Shape opening = ring(0.0, this->opening - gallery, seat - 2.0 * wall, outline.CornerMax().Z() + kBeyond);
-        return fused(offset.Shape(), opening, "the cavity");
+        return fused(*inside, opening, "the cavity");
     }
 
     // The spout's channel: its tube's cross-sections, each in the plane across the tube, shrunk by
@@ -451,11 +487,7 @@ private:
             largest = std::min(largest, largestShrink(face, wall));
         }
         const std::string where = 2 * narrow >= faces.size() ? "the spout's tip" : "the spout's tube";
-        std::string message = where + " is narrower than two walls and a channel";
-        if (largest * scale >= SolidOptions::kMinWallMm) {
-            message += ": the largest wall that works is " + mmDown(largest * scale);
-        }
-        throw std::runtime_error(message);
+        throw std::runtime_error(where + " is narrower than two walls and a channel" + largestWallClause(largest));
     }
 
     double floor() const { return bottom + wall; }
