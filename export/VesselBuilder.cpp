@@ -28,6 +28,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Standard_Failure.hxx>
@@ -403,7 +404,9 @@ private:
 
     // The body's inside: the body below the gallery, offset inward by the wall along its surfaces'
     // normals (a floor and walls one wall thick, under a ceiling one wall below the gallery's top),
-    // and the gallery's opening through the top.
+    // and the gallery's opening through the flat face across the body's top ring. Above that face
+    // is air already: the opening stops a wall above it, short of a rim that leans in over the lid,
+    // whose inner side it would otherwise cut at a grazing angle.
     TopoDS_Shape cavity() const
     {
         const TopoDS_Solid lower = onlySolid(common(parts.bodySolid(), slab(outline, bottom - kBeyond, seat), "the body below the gallery"), "the body below the gallery");
@@ -414,7 +417,8 @@ private:
             throw std::runtime_error("the body's wall could not be offset: it is narrower than two walls" +
                                      largestWallClause(largest));
         }
-        const TopoDS_Shape opening = ring(0.0, this->opening - gallery, seat - 2.0 * wall, outline.CornerMax().Z() + kBeyond);
+        const double through = std::max(seat, topRingPlane()) + wall;
+        const TopoDS_Shape opening = ring(0.0, this->opening - gallery, seat - 2.0 * wall, through);
         return fused(*inside, opening, "the cavity");
     }
 
@@ -491,6 +495,18 @@ private:
     }
 
     double floor() const { return bottom + wall; }
+
+    // The height of the body's highest flat face: the one across its top ring.
+    double topRingPlane() const
+    {
+        double highest = std::numeric_limits<double>::lowest();
+        for (TopExp_Explorer face(parts.bodySolid(), TopAbs_FACE); face.More(); face.Next()) {
+            if (!Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(face.Current()))).IsNull()) {
+                highest = std::max(highest, boxOf(face.Current()).CornerMax().Z());
+            }
+        }
+        return highest;
+    }
 
     // The highest points of the lip's roll, around it: liquid first spills over the lowest of them.
     double lipCrest() const
