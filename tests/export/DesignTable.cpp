@@ -58,6 +58,8 @@ std::vector<Design> designTable()
         {"SpoutBelowBottom", designFile("spout-below-bottom"), kHeight},
         {"SpoutBelowBottomHandleHigh", designFile("spout-below-bottom-handle-high"), kHeight},
         {"C1Center", designFile("c1-center"), kHeight},
+        // Its handle folds through itself, inside out beyond the fold.
+        {"C2Center", designFile("c2-center"), kHeight},
         {"C2BottomUpVerified", designFile("c2-bottomup-verified"), kHeight},
         {"MixedShortBody", designFile("mixed-short-body"), kHeight},
         {"Extremes", designFile("extremes"), kHeight},
