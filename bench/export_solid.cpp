@@ -2,11 +2,16 @@
 
 #include <stdlib.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <BRepTools.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
 
 #include "export/CadExporter.h"
 #include "export/ExportFormat.h"
@@ -22,7 +27,8 @@
 // The default teapot as one closed solid at 100 mm: the whole export per format, and its steps
 // one by one: the patches' faces, the caps (each part closed where it ends), the union, the
 // triangulation, and the writing of each format. Then the vessel (2 mm walls): the whole export
-// per format, the pot and lid made, and the meshing and writing of each format.
+// per format, the pot and lid made, its steps timed within one build, and the meshing and
+// writing of each format.
 namespace {
 
 namespace fs = std::filesystem;
@@ -181,6 +187,60 @@ void BM_VesselStepBuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_VesselStepBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The vessel's steps, timed in one build by where its progress stands when each ends: the shares
+// VesselBuilder gives them (caps 1, union 2, cavity and channel 1, hollowing cut 5, lid 1 of 10),
+// and what follows the lid (capacity and the printer's frame) until the build returns.
+class StepClock : public Message_ProgressIndicator {
+public:
+    static constexpr std::array<std::pair<const char*, double>, 5> kEnds {
+        {{"caps", 0.1}, {"union", 0.3}, {"cavity+channel", 0.4}, {"hollowing", 0.9}, {"lid", 1.0}}};
+    // Progress below its end by less than this has reached it: the shares are summed in floating point.
+    static constexpr double kReached = 1e-9;
+
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        while (next < kEnds.size() && GetPosition() >= kEnds[next].second - kReached) {
+            ends[next++] = now;
+        }
+    }
+
+    std::array<std::chrono::steady_clock::time_point, kEnds.size()> ends {};
+    std::size_t next = 0;
+};
+
+void BM_VesselSteps(benchmark::State& state)
+{
+    std::array<double, StepClock::kEnds.size() + 1> seconds {};
+    for (auto _ : state) {
+        Handle(StepClock) clock = new StepClock();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(VesselBuilder::build(patchPoints(), vesselOptions(), clock->Start()));
+        const auto end = std::chrono::steady_clock::now();
+        auto from = start;
+        for (std::size_t k = 0; k < StepClock::kEnds.size(); ++k) {
+            seconds[k] += std::chrono::duration<double>(clock->ends[k] - from).count();
+            from = clock->ends[k];
+        }
+        seconds.back() += std::chrono::duration<double>(end - from).count();
+    }
+    for (std::size_t k = 0; k < StepClock::kEnds.size(); ++k) {
+        state.counters[StepClock::kEnds[k].first] = benchmark::Counter(seconds[k] * 1e3, benchmark::Counter::kAvgIterations);
+    }
+    state.counters["capacity+frame"] = benchmark::Counter(seconds.back() * 1e3, benchmark::Counter::kAvgIterations);
+}
+// Counters in milliseconds a build; faces+caps under "caps" (the faces alone: BM_VesselStepFaces).
+BENCHMARK(BM_VesselSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VesselStepFaces(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SolidBuilder builder(patchPoints(), SolidBuilder::Lid::Apart);
+        benchmark::DoNotOptimize(builder);
+    }
+}
+BENCHMARK(BM_VesselStepFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const Vessel& vessel()
 {

@@ -151,23 +151,6 @@ private:
         return at->second;
     }
 
-    static Handle(Geom_BSplineSurface) surfaceOf(const std::vector<Vertex>& points, uint32_t patch)
-    {
-        TColgp_Array2OfPnt poles(1, kPolesPerSide, 1, kPolesPerSide);
-        for (int i = 0; i < kPolesPerSide; ++i) {
-            for (int j = 0; j < kPolesPerSide; ++j) {
-                const Vertex& vertex = points[kPointsPerPatch * patch + kPolesPerSide * i + j];
-                poles(i + 1, j + 1) = gp_Pnt(vertex.pos[0], vertex.pos[1], vertex.pos[2]);
-            }
-        }
-        TColStd_Array1OfReal knots(1, 2);
-        knots(1) = 0.0;
-        knots(2) = 1.0;
-        TColStd_Array1OfInteger multiplicities(1, 2);
-        multiplicities.Init(kBezierMultiplicity);
-        return new Geom_BSplineSurface(poles, knots, knots, multiplicities, multiplicities, kDegree, kDegree);
-    }
-
     static Handle(Geom_BSplineCurve) curveThrough(const std::array<gp_Pnt, kPolesPerSide>& points)
     {
         TColgp_Array1OfPnt poles(1, kPolesPerSide);
@@ -241,7 +224,7 @@ private:
     TopoDS_Face makeFace(uint32_t patch)
     {
         TopoDS_Face face;
-        builder.MakeFace(face, surfaceOf(patchPoints, patch), Precision::Confusion());
+        builder.MakeFace(face, PatchShapeBuilder::surfaceOf(patchPoints, patch), Precision::Confusion());
         TopoDS_Wire wire;
         builder.MakeWire(wire);
         for (const Side& side : kSides) {
@@ -303,4 +286,21 @@ TopoDS_Shape PatchShapeBuilder::build(const std::vector<Vertex>& patchPoints, co
         throw std::runtime_error("the patches do not make a valid surface for CAD (a patch may fold onto itself)");
     }
     return shape;
+}
+
+Handle(Geom_BSplineSurface) PatchShapeBuilder::surfaceOf(const std::vector<Vertex>& points, uint32_t patch)
+{
+    TColgp_Array2OfPnt poles(1, kPolesPerSide, 1, kPolesPerSide);
+    for (int i = 0; i < kPolesPerSide; ++i) {
+        for (int j = 0; j < kPolesPerSide; ++j) {
+            const Vertex& vertex = points[kPointsPerPatch * patch + kPolesPerSide * i + j];
+            poles(i + 1, j + 1) = gp_Pnt(vertex.pos[0], vertex.pos[1], vertex.pos[2]);
+        }
+    }
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0.0;
+    knots(2) = 1.0;
+    TColStd_Array1OfInteger multiplicities(1, 2);
+    multiplicities.Init(kBezierMultiplicity);
+    return new Geom_BSplineSurface(poles, knots, knots, multiplicities, multiplicities, kDegree, kDegree);
 }

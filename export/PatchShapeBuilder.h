@@ -2,6 +2,7 @@
 
 #include "model/Vertex.h"
 
+#include <Geom_BSplineSurface.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <cstdint>
@@ -24,4 +25,6 @@ public:
     static TopoDS_Shape build(const std::vector<Vertex>& patchPoints);
     // The same for some of the patches only (numbers below kPatchCount, each once): one part or a few.
     static TopoDS_Shape build(const std::vector<Vertex>& patchPoints, const std::vector<uint32_t>& patches);
+    // The patch's surface alone, without the face's edges.
+    static Handle(Geom_BSplineSurface) surfaceOf(const std::vector<Vertex>& patchPoints, uint32_t patch);
 };

@@ -2,6 +2,7 @@
 
 #include "export/ExportCancelled.h"
 #include "export/PatchShapeBuilder.h"
+#include "export/TubeSegments.h"
 #include "model/PatchTables.h"
 
 #include <BOPAlgo_CellsBuilder.hxx>
@@ -87,6 +88,15 @@ double volumeOf(const TopoDS_Shape& shape)
     GProp_GProps volume;
     BRepGProp::VolumeProperties(shape, volume);
     return volume.Mass();
+}
+
+double volumeOf(const std::vector<TopoDS_Solid>& solids)
+{
+    double total = 0.0;
+    for (const TopoDS_Solid& solid : solids) {
+        total += volumeOf(solid);
+    }
+    return total;
 }
 
 // The shell with every face turned over: a file keeps the faces' sides, not the shell's.
@@ -183,6 +193,18 @@ TopoDS_Solid closeAcrossRings(const TopoDS_Shape& faces, const std::string& part
     return solidOf({faces, caps}, part, progress);
 }
 
+// Each stretch of a tube closed.
+std::vector<TopoDS_Solid> closeTubes(const std::vector<TopoDS_Shape>& stretches, const std::string& part,
+                                     const Message_ProgressRange& progress)
+{
+    Message_ProgressScope scope(progress, "tube", static_cast<Standard_Real>(stretches.size()));
+    std::vector<TopoDS_Solid> solids;
+    for (const TopoDS_Shape& stretch : stretches) {
+        solids.push_back(closeTube(stretch, part, scope.Next()));
+    }
+    return solids;
+}
+
 std::vector<TopoDS_Solid> solidsOf(const TopoDS_Shape& shape)
 {
     std::vector<TopoDS_Solid> solids;
@@ -216,15 +238,19 @@ public:
         }
     }
 
-    // The volume the part shares with the body.
-    double sharedVolume(const TopoDS_Solid& part)
+    // The volume the part (its stretches) shares with the body.
+    double sharedVolume(const std::vector<TopoDS_Solid>& part)
     {
-        TopTools_ListOfShape both;
-        both.Append(body);
-        both.Append(part);
-        builder.RemoveAllFromResult();
-        builder.AddToResult(both, TopTools_ListOfShape());
-        return volumeOf(builder.Shape());
+        double shared = 0.0;
+        for (const TopoDS_Solid& stretch : part) {
+            TopTools_ListOfShape both;
+            both.Append(body);
+            both.Append(stretch);
+            builder.RemoveAllFromResult();
+            builder.AddToResult(both, TopTools_ListOfShape());
+            shared += volumeOf(builder.Shape());
+        }
+        return shared;
     }
 
     TopoDS_Shape united()
@@ -274,8 +300,8 @@ SolidBuilder::SolidBuilder(const std::vector<Vertex>& patchPoints, Lid lidMade)
         if (lidMade == Lid::Apart) {
             lidFaces = PatchShapeBuilder::build(patchPoints, patchRange(kLidFirstPatch, kPatchEnd));
         }
-        handleFaces = PatchShapeBuilder::build(patchPoints, patchRange(kHandleFirstPatch, kSpoutFirstPatch));
-        spoutFaces = PatchShapeBuilder::build(patchPoints, patchRange(kSpoutFirstPatch, kLidFirstPatch));
+        handleFaces = TubeSegments::of(patchPoints, kHandleFirstPatch, kSpoutFirstPatch);
+        spoutFaces = TubeSegments::of(patchPoints, kSpoutFirstPatch, kLidFirstPatch);
         return true;
     });
 }
@@ -290,9 +316,9 @@ void SolidBuilder::closeParts(const Message_ProgressRange& progress)
             lid = closeAcrossRings(lidFaces, "the lid", scope.Next());
         }
         stopIfCancelled(scope);
-        handle = closeTube(handleFaces, "the handle", scope.Next());
+        handle = closeTubes(handleFaces, "the handle", scope.Next());
         stopIfCancelled(scope);
-        spout = closeTube(spoutFaces, "the spout", scope.Next());
+        spout = closeTubes(spoutFaces, "the spout", scope.Next());
         return true;
     });
     stopIfCancelled(scope);
@@ -302,7 +328,9 @@ TopoDS_Solid SolidBuilder::unite(const Message_ProgressRange& progress)
 {
     Message_ProgressScope scope(progress, "union", 1);
     return guarded("the union", [&] {
-        Cells cells(body, {handle, spout}, scope.Next());
+        std::vector<TopoDS_Solid> parts = handle;
+        parts.insert(parts.end(), spout.begin(), spout.end());
+        Cells cells(body, parts, scope.Next());
         for (const auto& [part, name] : {std::pair{handle, "the handle"}, std::pair{spout, "the spout"}}) {
             if (cells.sharedVolume(part) < kLeastSharedVolume * volumeOf(part)) {
                 throw std::runtime_error(std::string(name) +

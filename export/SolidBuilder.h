@@ -14,7 +14,8 @@
 //  2. caps: each part closed into a solid of its own: planar faces on the body's open rings (its
 //     bottom, and the flat ring between lid and rim where they do not meet), each end of the
 //     handle and the spout closed where it is by a face across it (planar, or a filling surface),
-//     so that nothing lies outside the design's surface;
+//     so that nothing lies outside the design's surface; a tube that folds through itself is
+//     closed stretch by stretch on either side of the fold;
 //  3. union: OpenCASCADE's Boolean operation on the three, checked to be one valid solid with its
 //     outside out; a part that shares less than 0.1 % of its volume with the body (it only
 //     touches it, or misses it) is refused, named.
@@ -55,10 +56,11 @@ public:
 private:
     TopoDS_Shape bodyFaces;
     TopoDS_Shape lidFaces;
-    TopoDS_Shape handleFaces;
-    TopoDS_Shape spoutFaces;
+    // The handle's and the spout's faces and solids, one per stretch of the tube (TubeSegments).
+    std::vector<TopoDS_Shape> handleFaces;
+    std::vector<TopoDS_Shape> spoutFaces;
     TopoDS_Solid body;
     TopoDS_Solid lid;
-    TopoDS_Solid handle;
-    TopoDS_Solid spout;
+    std::vector<TopoDS_Solid> handle;
+    std::vector<TopoDS_Solid> spout;
 };

@@ -28,6 +28,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Standard_Failure.hxx>
@@ -70,6 +71,9 @@ constexpr double kChannelOverrunWalls = 3.0;
 constexpr double kBeyond = 1.0;
 // Halvings in the search for the largest wall that works: 2^-12 of the wall asked for.
 constexpr int kWallSearchSteps = 12;
+// The offset of the body costs more: its search stops when the largest wall is known to this many
+// millimetres, half the message's rounding.
+constexpr double kOffsetSearchMm = 0.05;
 
 // The spout's tube (the patches from its base to the lip) and its lip, as their patch numbers.
 constexpr uint32_t kSpoutTubeFirst = kSpoutFirstPatch;
@@ -160,6 +164,11 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, const std::stri
     return boolean<BRepAlgoAPI_Fuse>(a, b, what);
 }
 
+TopoDS_Shape cut(const TopoDS_Shape& a, const TopoDS_Shape& b, const std::string& what)
+{
+    return boolean<BRepAlgoAPI_Cut>(a, b, what);
+}
+
 // Everything of the box's width and depth below `top`, above `bottom`.
 TopoDS_Shape slab(const Bnd_Box& around, double bottom, double top)
 {
@@ -205,15 +214,40 @@ std::optional<TopoDS_Face> shrunk(const TopoDS_Face& face, double distance)
     return inner.Face();
 }
 
-// The largest distance below `tooFar` that the face can be shrunk by, found by halving.
-double largestShrink(const TopoDS_Face& face, double tooFar)
+// The largest distance below `tooFar` that `works`, found by halving until it is known to `within`;
+// no distance at all is taken to work.
+template <typename Works>
+double largestThatWorks(double tooFar, double within, Works works)
 {
     double fits = 0.0;
-    for (int step = 0; step < kWallSearchSteps; ++step) {
+    for (int step = 0; step < kWallSearchSteps && tooFar - fits > within; ++step) {
         const double middle = (fits + tooFar) / 2.0;
-        (shrunk(face, middle) ? fits : tooFar) = middle;
+        (works(middle) ? fits : tooFar) = middle;
     }
     return fits;
+}
+
+// The largest distance below `tooFar` that the face can be shrunk by.
+double largestShrink(const TopoDS_Face& face, double tooFar)
+{
+    return largestThatWorks(tooFar, 0.0, [&](double distance) { return shrunk(face, distance).has_value(); });
+}
+
+// The solid offset inward by `distance` along its surfaces' normals; none where OpenCASCADE cannot
+// make it (the solid is narrower than twice the distance somewhere), which the caller refuses.
+std::optional<TopoDS_Shape> offsetInward(const TopoDS_Solid& solid, double distance)
+{
+    BRepOffsetAPI_MakeOffsetShape offset;
+    try {
+        offset.PerformByJoin(solid, -distance, SolidBuilder::kTolerance, BRepOffset_Skin, Standard_False,
+                             Standard_False, GeomAbs_Intersection);
+    } catch (const Standard_Failure&) {
+        return std::nullopt;
+    }
+    if (!offset.IsDone()) {
+        return std::nullopt;
+    }
+    return offset.Shape();
 }
 
 // A length in millimetres as a message shows it, rounded down to what still works.
@@ -345,16 +379,23 @@ private:
         opening = (lid.CornerMax().X() - lid.CornerMin().X()) / 2.0;
         gallery = std::max(2.0 * wall, VesselBuilder::kLeastGalleryMm / scale);
         if (opening - gallery <= wall) {
-            throw std::runtime_error("the lid is too narrow for a gallery to rest on at this wall" + largestGalleryWall());
+            throw std::runtime_error("the lid is too narrow for a gallery to rest on at this wall" +
+                                     largestWallClause(largestGalleryWall()));
         }
     }
 
-    // What the refusal of the gallery adds: the largest wall that leaves the lid's opening a
-    // gallery of max(2 walls, its least width) and a wall inside it.
-    std::string largestGalleryWall() const
+    // The largest wall that leaves the lid's opening a gallery of max(2 walls, its least width) and
+    // a wall inside it.
+    double largestGalleryWall() const
     {
         const double least = VesselBuilder::kLeastGalleryMm / scale;
-        const double largest = opening / 3.0 >= least / 2.0 ? opening / 3.0 : std::min(opening - least, least / 2.0);
+        return opening / 3.0 >= least / 2.0 ? opening / 3.0 : std::min(opening - least, least / 2.0);
+    }
+
+    // What a refusal adds about the largest wall (in model units) that works; nothing when even
+    // the thinnest wall the options allow does not.
+    std::string largestWallClause(double largest) const
+    {
         if (largest * scale < SolidOptions::kMinWallMm) {
             return "";
         }
@@ -363,18 +404,22 @@ private:
 
     // The body's inside: the body below the gallery, offset inward by the wall along its surfaces'
     // normals (a floor and walls one wall thick, under a ceiling one wall below the gallery's top),
-    // and the gallery's opening through the top.
+    // and the gallery's opening through the flat face across the body's top ring. Above that face
+    // is air already: the opening stops a wall above it, short of a rim that leans in over the lid,
+    // whose inner side it would otherwise cut at a grazing angle.
     TopoDS_Shape cavity() const
     {
         const TopoDS_Solid lower = onlySolid(common(parts.bodySolid(), slab(outline, bottom - kBeyond, seat), "the body below the gallery"), "the body below the gallery");
-        BRepOffsetAPI_MakeOffsetShape offset;
-        offset.PerformByJoin(lower, -wall, SolidBuilder::kTolerance, BRepOffset_Skin, Standard_False, Standard_False,
-                             GeomAbs_Intersection);
-        if (!offset.IsDone()) {
-            throw std::runtime_error("the body's wall could not be offset: it is narrower than two walls");
+        const std::optional<TopoDS_Shape> inside = offsetInward(lower, wall);
+        if (!inside) {
+            const double largest = largestThatWorks(wall, kOffsetSearchMm / scale,
+                                                    [&](double distance) { return offsetInward(lower, distance).has_value(); });
+            throw std::runtime_error("the body's wall could not be offset: it is narrower than two walls" +
+                                     largestWallClause(largest));
         }
-        const TopoDS_Shape opening = ring(0.0, this->opening - gallery, seat - 2.0 * wall, outline.CornerMax().Z() + kBeyond);
-        return fused(offset.Shape(), opening, "the cavity");
+        const double through = std::max(seat, topRingPlane()) + wall;
+        const TopoDS_Shape opening = ring(0.0, this->opening - gallery, seat - 2.0 * wall, through);
+        return fused(*inside, opening, "the cavity");
     }
 
     // The spout's channel: its tube's cross-sections, each in the plane across the tube, shrunk by
@@ -446,14 +491,22 @@ private:
             largest = std::min(largest, largestShrink(face, wall));
         }
         const std::string where = 2 * narrow >= faces.size() ? "the spout's tip" : "the spout's tube";
-        std::string message = where + " is narrower than two walls and a channel";
-        if (largest * scale >= SolidOptions::kMinWallMm) {
-            message += ": the largest wall that works is " + mmDown(largest * scale);
-        }
-        throw std::runtime_error(message);
+        throw std::runtime_error(where + " is narrower than two walls and a channel" + largestWallClause(largest));
     }
 
     double floor() const { return bottom + wall; }
+
+    // The height of the body's highest flat face: the one across its top ring.
+    double topRingPlane() const
+    {
+        double highest = std::numeric_limits<double>::lowest();
+        for (TopExp_Explorer face(parts.bodySolid(), TopAbs_FACE); face.More(); face.Next()) {
+            if (!Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(face.Current()))).IsNull()) {
+                highest = std::max(highest, boxOf(face.Current()).CornerMax().Z());
+            }
+        }
+        return highest;
+    }
 
     // The highest points of the lip's roll, around it: liquid first spills over the lowest of them.
     double lipCrest() const
@@ -476,11 +529,13 @@ private:
     // Where liquid first spills out: over the rim's bead or the spout's lip, the lower.
     double fillHeight() const { return std::min(boxOf(parts.bodySolid()).CornerMax().Z(), lipCrest()); }
 
-    // The lid pulled in by the clearance, with its skirt.
+    // The lid pulled in by the clearance, clear of a rim that leans in over its edge, with its
+    // skirt.
     TopoDS_Solid seatedLid() const
     {
         const double top = outline.CornerMax().Z() + kBeyond;
-        const TopoDS_Shape pulledIn = common(parts.lidSolid(), ring(0.0, opening - clearance, seat - kBeyond, top), "the lid's edge");
+        const TopoDS_Shape edged = common(parts.lidSolid(), ring(0.0, opening - clearance, seat - kBeyond, top), "the lid's edge");
+        const TopoDS_Shape pulledIn = cut(edged, parts.bodySolid(), "the lid under the rim");
         const double skirtOuter = opening - gallery - clearance;
         const double depth = std::max(VesselBuilder::kLeastSkirtMm / scale, 3.0 * wall);
         const TopoDS_Shape skirt = ring(skirtOuter - wall, skirtOuter, seat - depth, seat + wall / 4.0);
@@ -490,10 +545,26 @@ private:
     // The liquid below the fill line: the filled solid's volume there less the pot's.
     double capacity(const TopoDS_Solid& filled, const TopoDS_Solid& pot) const
     {
-        const TopoDS_Shape below = slab(outline, bottom - kBeyond, fillHeight());
-        return volumeOf(common(filled, below, "the filled solid below the fill line")) +
-               volumeOf(common(parts.lidSolid(), below, "the lid below the fill line")) -
-               volumeOf(common(pot, below, "the pot below the fill line"));
+        const double fill = fillHeight();
+        return volumeBelow(filled, fill, "the filled solid") + volumeBelow(parts.lidSolid(), fill, "the lid") -
+               volumeBelow(pot, fill, "the pot");
+    }
+
+    // The solid's volume below the height. OpenCASCADE's common of a solid and a box at times
+    // returns nothing for a plane at one height (the pot's at the crest of a lip, for one); the
+    // volume is then the whole less what lies above, which that plane's other side gives.
+    double volumeBelow(const TopoDS_Solid& solid, double z, const std::string& what) const
+    {
+        const double below = volumeOf(common(solid, slab(outline, bottom - kBeyond, z), what + " below the fill line"));
+        if (below > 0.0 || z <= boxOf(solid).CornerMin().Z()) {
+            return below;
+        }
+        const double whole = volumeOf(solid);
+        const double above = volumeOf(common(solid, slab(outline, z, outline.CornerMax().Z() + kBeyond), what + " above the fill line"));
+        if (!(above < whole)) {
+            throw std::runtime_error("the volume of " + what + " below the fill line could not be measured");
+        }
+        return whole - above;
     }
 
     TopoDS_Solid checked(const TopoDS_Solid& solid, const std::string& what) const

@@ -15,11 +15,12 @@
 //    its surfaces' normals (the body's rings are not exact circles, so a revolved profile would
 //    thin the wall between the patches' corners): a floor and walls one wall thick, up to a ledge
 //    (the gallery) one wall thick just under that plane; through the gallery's opening it goes out
-//    at the top;
+//    through the flat face across the body's top ring;
 //  - channel: the spout's cross-sections, each shrunk by the wall, lofted from inside the cavity
 //    out through the lip, above the floor only;
-//  - lid: the lid's patches closed across their lowest ring, pulled in by the clearance, with a
-//    skirt one wall thick hanging into the gallery's opening, the clearance away from it.
+//  - lid: the lid's patches closed across their lowest ring, pulled in by the clearance and clear
+//    of a rim that leans in over it, with a skirt one wall thick hanging into the gallery's
+//    opening, the clearance away from it.
 // The rim's bead and the spout's rolled lip stay solid: the cavity and channel are taken out of the
 // filled solid, never offset from them.
 struct Vessel {

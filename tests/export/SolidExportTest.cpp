@@ -4,9 +4,9 @@
 #include "export/PatchShapeBuilder.h"
 #include "export/SolidExporter.h"
 #include "export/TeapotExporter.h"
-#include "model/DesignFile.h"
 #include "model/TeapotMeshGenerator.h"
 #include "model/TeapotProperties.h"
+#include "tests/export/DesignTable.h"
 #include "tests/support/Admesh.h"
 #include "tests/support/TextFile.h"
 
@@ -133,26 +133,6 @@ struct StepFile {
     }
 };
 
-struct Design {
-    const char* name;
-    std::function<void(TeapotProperties&)> change;
-    double heightMm = SolidExporter::kDefaultHeightMm;
-};
-
-// Named in the test's output by its name alone.
-void PrintTo(const Design& design, std::ostream* out)
-{
-    *out << design.name;
-}
-
-// A design kept in tests/designs, made with the controls.
-std::function<void(TeapotProperties&)> designFile(const std::string& name)
-{
-    return [name](TeapotProperties& record) {
-        DesignFile::read(std::string(KW_TEST_DESIGNS) + "/" + name + DesignFile::kExtension, record);
-    };
-}
-
 // The design's surface, scaled to the height: the outline the solid must have.
 Bnd_Box outlineOf(const std::vector<Vertex>& patchPoints, double heightMm)
 {
@@ -165,66 +145,13 @@ Bnd_Box outlineOf(const std::vector<Vertex>& patchPoints, double heightMm)
     return outline;
 }
 
-void setBody(TeapotProperties& record, ContinuityClass continuity, ConstructionMode mode)
-{
-    record.continuityClass[partIndex(TeapotPart::Body)] = static_cast<int32_t>(continuity);
-    record.constructionMode[partIndex(TeapotPart::Body)] = static_cast<int32_t>(mode);
-}
-
+// The table, and the default teapot at the ends of the height's range.
 std::vector<Design> designs()
 {
-    std::vector<Design> table {
-        {"Default", [](TeapotProperties&) {}},
-        {"SmallestHeight", [](TeapotProperties&) {}, SolidExporter::kMinHeightMm},
-        {"LargestHeight", [](TeapotProperties&) {}, SolidExporter::kMaxHeightMm},
-        {"HandleTopLowest", [](TeapotProperties& r) { r.handleMoveTop = kHandleMoveTopRange.first; }},
-        {"HandleTopHighest", [](TeapotProperties& r) { r.handleMoveTop = kHandleMoveTopRange.last; }},
-        {"HandleBaseLowest", [](TeapotProperties& r) { r.handleMoveBase = kHandleMoveBaseRange.first; }},
-        {"HandleBaseHighest", [](TeapotProperties& r) { r.handleMoveBase = kHandleMoveBaseRange.last; }},
-        {"HandleThinnest", [](TeapotProperties& r) { r.handleExtraScale = kHandleExtraScaleRange.first; }},
-        {"HandleThickest", [](TeapotProperties& r) { r.handleExtraScale = kHandleExtraScaleRange.last; }},
-        {"SpoutLowest", [](TeapotProperties& r) { r.spoutMove = kSpoutMoveRange.first; }},
-        {"SpoutHighest", [](TeapotProperties& r) { r.spoutMove = kSpoutMoveRange.last; }},
-        {"SpoutThinnest", [](TeapotProperties& r) { r.spoutExtraScale = kSpoutExtraScaleRange.first; }},
-        {"SpoutThickest", [](TeapotProperties& r) { r.spoutExtraScale = kSpoutExtraScaleRange.last; }},
-        // A lower body offers the spout only its upper rows.
-        {"Lowest",
-         [](TeapotProperties& r) {
-             r.heightScale = kHeightScaleRange.first;
-             r.spoutMove = kShortSpoutMoveRange.last;
-         }},
-        {"Tallest", [](TeapotProperties& r) { r.heightScale = kHeightScaleRange.last; }},
-        // The untouched table: the lid does not reach the rim, and a flat ring closes the gap.
-        {"ShowOriginal", [](TeapotProperties& r) { r.showOriginal = true; }},
-        // The spout's base ring partly below the body's bottom.
-        {"SpoutBelowBottom", designFile("spout-below-bottom")},
-        {"SpoutBelowBottomHandleHigh", designFile("spout-below-bottom-handle-high")},
-    };
-    const std::pair<const char*, ConstructionMode> modes[] = {
-        {"TopDown", ConstructionMode::TopDown}, {"Center", ConstructionMode::Center}, {"BottomUp", ConstructionMode::BottomUp}};
-    const std::pair<const char*, ContinuityClass> classes[] = {
-        {"C0", ContinuityClass::C0}, {"C1", ContinuityClass::C1}, {"C2", ContinuityClass::C2}};
-    static std::vector<std::string> names;
-    names.reserve(std::size(modes) * std::size(classes));
-    for (const auto& [className, continuity] : classes) {
-        for (const auto& [modeName, mode] : modes) {
-            names.push_back(std::string("Body") + className + modeName);
-            table.push_back({names.back().c_str(), [continuity = continuity, mode = mode](TeapotProperties& r) {
-                                 setBody(r, continuity, mode);
-                             }});
-        }
-    }
+    std::vector<Design> table = designTable();
+    table.push_back({"SmallestHeight", [](TeapotProperties&) {}, SolidExporter::kMinHeightMm});
+    table.push_back({"LargestHeight", [](TeapotProperties&) {}, SolidExporter::kMaxHeightMm});
     return table;
-}
-
-std::vector<Vertex> patchPointsOf(const Design& design)
-{
-    TeapotProperties record;
-    design.change(record);
-    TeapotProperties::instance()->copyFrom(record);
-    std::vector<Vertex> patchPoints = generateSilently().patchPoints;
-    TeapotProperties::instance()->copyFrom(TeapotProperties {});
-    return patchPoints;
 }
 
 class TemporaryFolder {
@@ -292,7 +219,7 @@ TEST_P(SolidDesign, IsOneValidClosedSolidWithTheDesignsOutline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, SolidDesign, ::testing::ValuesIn(designs()),
-                         [](const ::testing::TestParamInfo<Design>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Design>& info) { return info.param.name; });
 
 // The facets' normals are their own (the right-hand normal of their corners) and every facet has
 // an area: in the solid's STL and in the STL of the sampled surface.
@@ -440,7 +367,7 @@ TEST(SolidExport, SpoutOffTheBodyIsNamedAndNothingIsWritten)
     TemporaryFolder folder;
     const fs::path path = folder.path / "Teapot.stl";
     writeContents(path, "before");
-    const std::vector<Vertex> patchPoints = patchPointsOf({"SpoutOff", [](TeapotProperties& r) { r.spoutOffset = 3.0f; }});
+    const std::vector<Vertex> patchPoints = patchPointsOf({"SpoutOff", [](TeapotProperties& r) { r.spoutOffset = 3.0f; }, 100.0});
     try {
         SolidExporter::exportTo(patchPoints, *ExportFormat::forPath("x.stl"), 100.0, path.string());
         ADD_FAILURE() << "a solid was made";

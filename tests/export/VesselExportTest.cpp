@@ -3,10 +3,8 @@
 #include "export/PatchShapeBuilder.h"
 #include "export/SolidExporter.h"
 #include "export/VesselBuilder.h"
-#include "model/DesignFile.h"
 #include "model/PatchTables.h"
-#include "model/DesignGeneration.h"
-#include "model/TeapotMeshGenerator.h"
+#include "tests/export/DesignTable.h"
 #include "tests/support/Admesh.h"
 #include "tests/support/TextFile.h"
 
@@ -50,8 +48,7 @@
 #include <string>
 #include <vector>
 
-// The vessel of the default teapot and of one whose spout reaches below the body's bottom, at
-// 100 mm with 2 mm walls, written as STEP, STL and 3MF and read back by OpenCASCADE's STEP reader
+// The vessel of each design of the table, at 100 mm with 2 mm walls, written as STEP, STL and 3MF and read back by OpenCASCADE's STEP reader
 // and point classifier, admesh and the 3MF library.
 namespace {
 
@@ -187,25 +184,11 @@ TopAbs_State where(const TopoDS_Shape& solid, const gp_Pnt& point)
     return classifier.State();
 }
 
-struct VesselDesign {
-    const char* name;
-    const char* file; // in tests/designs, or null for the default
-};
-
-void PrintTo(const VesselDesign& design, std::ostream* out)
-{
-    *out << design.name;
-}
-
-class VesselFiles : public ::testing::TestWithParam<VesselDesign> {
+class VesselFiles : public ::testing::TestWithParam<Design> {
 protected:
     void SetUp() override
     {
-        TeapotProperties record;
-        if (GetParam().file != nullptr) {
-            DesignFile::read(std::string(KW_TEST_DESIGNS) + "/" + GetParam().file + DesignFile::kExtension, record);
-        }
-        patchPoints = DesignGeneration::of(record).patchPoints;
+        patchPoints = patchPointsOf(GetParam());
         frame = frameOf(patchPoints);
         SolidOptions options;
         options.kind = SolidOptions::Kind::Vessel;
@@ -336,13 +319,7 @@ TEST_P(VesselFiles, AreAPotAndALidAsTheDesignHasThem)
     EXPECT_EQ(names, (std::set<std::string> {"lid", "pot"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, VesselFiles,
-                         ::testing::Values(VesselDesign {"Default", nullptr},
-                                           VesselDesign {"SpoutBelowBottom", "spout-below-bottom"},
-                                           VesselDesign {"SpoutBelowBottomHandleHigh", "spout-below-bottom-handle-high"},
-                                           VesselDesign {"C1Center", "c1-center"},
-                                           VesselDesign {"C2BottomUp", "c2-bottomup-verified"},
-                                           VesselDesign {"MixedShortBody", "mixed-short-body"}),
-                         [](const ::testing::TestParamInfo<VesselDesign>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Designs, VesselFiles, ::testing::ValuesIn(designTable()),
+                         [](const ::testing::TestParamInfo<Design>& info) { return info.param.name; });
 
 } // namespace
